@@ -1,0 +1,244 @@
+// Benchmarks of the picture core on an A4 page (3975 x 2887) and a screen-sized picture
+// (804 x 600). In-place effects restore their input before each timed run (manual timing),
+// so every run sees the same photo-like pixels.
+//
+// mirvane_bench --write-photo=FILE writes the big test picture as a 24-bit BMP and exits;
+// compare.sh and tjbench runs use it, so every figure comes from the same pixels.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "codec.h"
+#include "container.h"
+#include "effects.h"
+#include "photo.h"
+#include "picutil.h"
+
+namespace {
+
+using namespace mv;
+
+constexpr int kBigW = 3975, kBigH = 2887, kSmallW = 804, kSmallH = 600;
+
+const Bitmap24& Photo(int w, int /*h*/) {
+    static const Bitmap24 big = bench::MakePhoto(kBigW, kBigH);
+    static const Bitmap24 small = bench::MakePhoto(kSmallW, kSmallH);
+    return w == kBigW ? big : small;
+}
+
+std::size_t PixelBytes(const Bitmap24& bmp) {
+    return static_cast<std::size_t>(bmp.width()) * 3 * bmp.height();
+}
+
+// Times f(work) only; work is reset to the photo before each run.
+void RunInPlace(benchmark::State& state, const std::function<void(Bitmap24&)>& f) {
+    const Bitmap24& src = Photo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Bitmap24 work = src;
+    for (auto _ : state) {
+        std::memcpy(work.data(), src.data(), src.byteCount());
+        const auto start = std::chrono::steady_clock::now();
+        f(work);
+        benchmark::ClobberMemory();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PixelBytes(src)));
+}
+
+#define EFFECT_BENCH(NAME, CALL)                      \
+    void BM_##NAME(benchmark::State& state) {         \
+        RunInPlace(state, [](Bitmap24& b) { CALL; }); \
+    }                                                 \
+    BENCHMARK(BM_##NAME)                              \
+        ->Args({kBigW, kBigH})                        \
+        ->Args({kSmallW, kSmallH})                    \
+        ->UseManualTime()                             \
+        ->Unit(benchmark::kMillisecond);
+
+EFFECT_BENCH(Negative, Negative(b))
+EFFECT_BENCH(GrayAverage, GrayAverage(b))
+EFFECT_BENCH(GrayAverageCopy, GrayAverageCopy(b))
+EFFECT_BENCH(GrayWeighted, GrayWeighted(b))
+EFFECT_BENCH(GrayMax, GrayMax(b))
+EFFECT_BENCH(AdjustBrightnessPlus10, AdjustBrightness(b, 10))
+EFFECT_BENCH(AdjustBrightnessMinus10, AdjustBrightness(b, -10))
+EFFECT_BENCH(AdjustBrightnessCopy, AdjustBrightnessCopy(b, 20))
+EFFECT_BENCH(ChannelsGRB, ChannelsGRB(b))
+EFFECT_BENCH(ChannelsGBR, ChannelsGBR(b))
+EFFECT_BENCH(ChannelsBRG, ChannelsBRG(b))
+EFFECT_BENCH(ChannelsBGR, ChannelsBGR(b))
+EFFECT_BENCH(ChannelsRBG, ChannelsRBG(b))
+EFFECT_BENCH(Tint, Tint(b, RgbColor(255, 255, 0)))
+EFFECT_BENCH(AddRed, AddRed(b, 200))
+EFFECT_BENCH(ReduceRed, ReduceRed(b))
+EFFECT_BENCH(AddGreen, AddGreen(b))
+EFFECT_BENCH(ReduceGreen, ReduceGreen(b))
+EFFECT_BENCH(AddBlue, AddBlue(b, 200))
+EFFECT_BENCH(ReduceBlue, ReduceBlue(b))
+EFFECT_BENCH(OilPaint, OilPaint(b, 1234))
+EFFECT_BENCH(ColorRelief, ColorRelief(b))
+EFFECT_BENCH(AdjustContrast, AdjustContrast(b, 10))
+EFFECT_BENCH(MirrorHorizontal, MirrorHorizontal(b))
+
+// Into routines write a separate destination, like memcpy.
+void BM_ColorBalanceInto(benchmark::State& state) {
+    const Bitmap24& src = Photo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Bitmap24 dst(src.width(), src.height());
+    for (auto _ : state) {
+        ColorBalanceInto(src, dst, 20, 0, -20);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PixelBytes(src)));
+}
+BENCHMARK(BM_ColorBalanceInto)
+    ->Args({kBigW, kBigH})
+    ->Args({kSmallW, kSmallH})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ContrastInto(benchmark::State& state) {
+    const Bitmap24& src = Photo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Bitmap24 dst(src.width(), src.height());
+    for (auto _ : state) {
+        ContrastInto(src, dst, 30);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PixelBytes(src)));
+}
+BENCHMARK(BM_ContrastInto)
+    ->Args({kBigW, kBigH})
+    ->Args({kSmallW, kSmallH})
+    ->Unit(benchmark::kMillisecond);
+
+// The physical baseline: copying the same bytes.
+void BM_Memcpy(benchmark::State& state) {
+    const Bitmap24& src = Photo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<uint8_t> dst(src.byteCount());
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.byteCount());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PixelBytes(src)));
+}
+BENCHMARK(BM_Memcpy)->Args({kBigW, kBigH})->Args({kSmallW, kSmallH})->Unit(benchmark::kMillisecond);
+
+void BM_MaskToAlpha(benchmark::State& state) {
+    const Bitmap24& src = Photo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Bitmap32 picture = ToBitmap32(src);
+    Bitmap24 grey = src;
+    GrayAverage(grey);
+    const Bitmap32 mask = ToBitmap32(grey);
+    for (auto _ : state) {
+        MaskToAlpha(picture, mask);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mask.pixelCount() * 4));
+}
+BENCHMARK(BM_MaskToAlpha)
+    ->Args({kBigW, kBigH})
+    ->Args({kSmallW, kSmallH})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ToBitmap32(benchmark::State& state) {
+    const Bitmap24& src = Photo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) benchmark::DoNotOptimize(ToBitmap32(src));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PixelBytes(src)));
+}
+BENCHMARK(BM_ToBitmap32)
+    ->Args({kBigW, kBigH})
+    ->Args({kSmallW, kSmallH})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ToBitmap24(benchmark::State& state) {
+    const Bitmap32 src =
+        ToBitmap32(Photo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    for (auto _ : state) benchmark::DoNotOptimize(ToBitmap24(src));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * src.pixelCount() * 3));
+}
+BENCHMARK(BM_ToBitmap24)
+    ->Args({kBigW, kBigH})
+    ->Args({kSmallW, kSmallH})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StretchNearest(benchmark::State& state) {
+    const Bitmap32 src = ToBitmap32(bench::MakePhoto(1024, 768));
+    for (auto _ : state) benchmark::DoNotOptimize(StretchNearest(src, 1920, 1080));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 1920 * 1080 * 4));
+}
+BENCHMARK(BM_StretchNearest)->Unit(benchmark::kMillisecond);
+
+void BM_JpegDecode(benchmark::State& state) {
+    const std::vector<uint8_t> jpeg = EncodeJpeg(Photo(kBigW, kBigH), 90);
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(jpeg.data(), jpeg.size()));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations() * PixelBytes(Photo(kBigW, kBigH))));
+    state.counters["jpeg_bytes"] = static_cast<double>(jpeg.size());
+}
+BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMillisecond);
+
+void BM_JpegEncode(benchmark::State& state) {
+    const Bitmap24& src = Photo(kBigW, kBigH);
+    for (auto _ : state) benchmark::DoNotOptimize(EncodeJpeg(src, 90));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PixelBytes(src)));
+}
+BENCHMARK(BM_JpegEncode)->Unit(benchmark::kMillisecond);
+
+void BM_BmpDecode(benchmark::State& state) {
+    const std::vector<uint8_t> file = EncodeBmp24(Photo(kBigW, kBigH));
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeBmp(file.data(), file.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_BmpDecode)->Unit(benchmark::kMillisecond);
+
+void BM_BmpEncode(benchmark::State& state) {
+    const Bitmap24& src = Photo(kBigW, kBigH);
+    for (auto _ : state) benchmark::DoNotOptimize(EncodeBmp24(src));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * src.byteCount()));
+}
+BENCHMARK(BM_BmpEncode)->Unit(benchmark::kMillisecond);
+
+// Extracting a 2 MB entry to a file (read, temporary file, rename).
+void BM_ContainerExtract(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("mvbench" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::vector<uint8_t> data(2 * 1024 * 1024);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 131 + (i >> 9));
+    const std::string file = (dir / "bench.vlix").string(), out = (dir / "temp.jpg").string();
+    WriteContainer(file, {{"small.txt", {1, 2, 3}}, {"picture.jpg", data}});
+    {
+        const Tmirvane container(file);
+        for (auto _ : state) container.ExtractToFile(1, out);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_ContainerExtract)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string flag = "--write-photo=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], flag.c_str(), flag.size()) == 0) {
+            try {
+                WriteBmp24File(argv[i] + flag.size(), Photo(kBigW, kBigH));
+                return 0;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                return 1;
+            }
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

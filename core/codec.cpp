@@ -1,0 +1,566 @@
+// JPEG through libjpeg with an error manager that turns errors into exceptions, BMP by hand,
+// and the whole-file helpers.
+#include "codec.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// After <cstdio>: jpeglib.h uses FILE.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "errors.h"
+
+namespace mv {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// JPEG
+//
+// libjpeg reports errors through error_exit, which must not return. We leave through
+// longjmp, so every function that calls setjmp below holds only plain C data and calls only
+// libjpeg: no C++ object with a destructor is ever skipped. The exceptions are thrown by the
+// callers once those functions have returned false.
+
+struct JpegErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void OnJpegError(j_common_ptr info) {
+    auto* err = reinterpret_cast<JpegErrorManager*>(info->err);
+    (*info->err->format_message)(info, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// Warnings about truncated or corrupt data are errors: a picture with grey or garbled parts
+// must not pass for a good one. Harmless ones are ignored, as is trace output.
+void OnJpegMessage(j_common_ptr info, int level) {
+    if (level >= 0) return;
+    switch (info->err->msg_code) {
+        case JWRN_EXTRANEOUS_DATA:
+        case JWRN_BOGUS_ICC:
+        case JWRN_ADOBE_XFORM:
+        case JWRN_JFIF_MAJOR:
+            ++info->err->num_warnings;
+            return;
+        default:
+            OnJpegError(info);
+    }
+}
+
+void InstallErrorManager(JpegErrorManager& err) {
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = OnJpegError;
+    err.pub.emit_message = OnJpegMessage;
+    err.message[0] = '\0';
+}
+
+struct JpegDecoder {
+    jpeg_decompress_struct info{};  // zeroed, so destroying it is safe at any stage
+    JpegErrorManager err{};
+    ~JpegDecoder() { jpeg_destroy_decompress(&info); }
+};
+
+bool ReadJpegHeader(JpegDecoder& d, const uint8_t* data, std::size_t size) {
+    InstallErrorManager(d.err);
+    d.info.err = &d.err.pub;
+    if (setjmp(d.err.jump)) return false;
+    jpeg_create_decompress(&d.info);
+    jpeg_mem_src(&d.info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&d.info, TRUE);
+    // Straight into the bitmap's B, G, R order; the rest are libjpeg's defaults (accurate
+    // integer IDCT, smooth upsampling, block smoothing).
+    d.info.out_color_space = JCS_EXT_BGR;
+    return true;
+}
+
+bool ReadJpegPixels(JpegDecoder& d, JSAMPROW* rows, JDIMENSION width, JDIMENSION height) {
+    if (setjmp(d.err.jump)) return false;
+    jpeg_start_decompress(&d.info);
+    if (d.info.output_width != width || d.info.output_height != height ||
+        d.info.output_components != 3) {
+        std::snprintf(d.err.message, sizeof d.err.message, "Unexpected JPEG output format");
+        return false;
+    }
+    while (d.info.output_scanline < height) {
+        jpeg_read_scanlines(&d.info, rows + d.info.output_scanline,
+                            height - d.info.output_scanline);
+    }
+    jpeg_finish_decompress(&d.info);
+    return true;
+}
+
+// Compressed data go to one malloc'ed buffer that grows with realloc.
+struct JpegSink {
+    jpeg_destination_mgr pub;
+    unsigned char* buffer;
+    std::size_t capacity;
+    std::size_t used;
+};
+
+void SinkInit(j_compress_ptr info) {
+    auto* sink = reinterpret_cast<JpegSink*>(info->dest);
+    sink->pub.next_output_byte = sink->buffer;
+    sink->pub.free_in_buffer = sink->capacity;
+}
+
+boolean SinkGrow(j_compress_ptr info) {
+    auto* sink = reinterpret_cast<JpegSink*>(info->dest);
+    const std::size_t capacity = sink->capacity * 2;
+    auto* bigger = static_cast<unsigned char*>(std::realloc(sink->buffer, capacity));
+    if (bigger == nullptr) ERREXIT(info, JERR_OUT_OF_MEMORY);
+    sink->pub.next_output_byte = bigger + sink->capacity;
+    sink->pub.free_in_buffer = capacity - sink->capacity;
+    sink->buffer = bigger;
+    sink->capacity = capacity;
+    return TRUE;
+}
+
+void SinkTerm(j_compress_ptr info) {
+    auto* sink = reinterpret_cast<JpegSink*>(info->dest);
+    sink->used = sink->capacity - sink->pub.free_in_buffer;
+}
+
+struct JpegEncoder {
+    jpeg_compress_struct info{};
+    JpegErrorManager err{};
+    JpegSink sink{};
+    ~JpegEncoder() {
+        jpeg_destroy_compress(&info);
+        std::free(sink.buffer);
+    }
+};
+
+bool Compress(JpegEncoder& e, JSAMPROW* rows, JDIMENSION width, JDIMENSION height, int quality) {
+    InstallErrorManager(e.err);
+    e.info.err = &e.err.pub;
+    if (setjmp(e.err.jump)) return false;
+    jpeg_create_compress(&e.info);
+    e.sink.pub.init_destination = SinkInit;
+    e.sink.pub.empty_output_buffer = SinkGrow;
+    e.sink.pub.term_destination = SinkTerm;
+    e.info.dest = &e.sink.pub;
+    e.info.image_width = width;
+    e.info.image_height = height;
+    e.info.input_components = 3;
+    e.info.in_color_space = JCS_EXT_BGR;
+    // Defaults: YCbCr 4:2:0, baseline, Huffman tables without optimisation, accurate DCT.
+    jpeg_set_defaults(&e.info);
+    jpeg_set_quality(&e.info, quality, TRUE);
+    jpeg_start_compress(&e.info, TRUE);
+    while (e.info.next_scanline < height) {
+        jpeg_write_scanlines(&e.info, rows + e.info.next_scanline, height - e.info.next_scanline);
+    }
+    jpeg_finish_compress(&e.info);
+    return true;
+}
+
+std::string JpegMessage(const JpegErrorManager& err) {
+    return std::string("JPEG error: ") + (err.message[0] ? err.message : "unknown error");
+}
+
+// Refuses pictures whose pixels would exceed kMaxPixels, before memory is taken.
+void CheckDecodedSize(long long width, long long height, const char* kind) {
+    if (width <= 0 || height <= 0 ||
+        static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) >
+            kMaxPixels) {
+        throw FormatError(std::string(kind) + " picture size " + std::to_string(width) + " x " +
+                          std::to_string(height) + " is not accepted");
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// BMP
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kInfoHeaderSize = 40;
+
+uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Get32(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+void Put16(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+void Put32(uint8_t* p, uint32_t v) {
+    Put16(p, v);
+    Put16(p + 2, v >> 16);
+}
+
+// The two headers of a bottom-up BI_RGB file whose pixels take imageSize bytes.
+std::vector<uint8_t> BmpHeaders(int width, int height, int bits, std::size_t imageSize) {
+    if (width <= 0 || height <= 0) throw Error("Cannot write an empty picture");
+    const std::size_t fileSize = kFileHeaderSize + kInfoHeaderSize + imageSize;
+    if (fileSize > 0xFFFFFFFFu) throw Error("Picture too large for a bitmap file");
+    std::vector<uint8_t> out(kFileHeaderSize + kInfoHeaderSize);
+    uint8_t* p = out.data();
+    p[0] = 'B';
+    p[1] = 'M';
+    Put32(p + 2, static_cast<uint32_t>(fileSize));
+    Put32(p + 10, kFileHeaderSize + kInfoHeaderSize);
+    Put32(p + 14, kInfoHeaderSize);
+    Put32(p + 18, static_cast<uint32_t>(width));
+    Put32(p + 22, static_cast<uint32_t>(height));  // positive: bottom-up
+    Put16(p + 26, 1);
+    Put16(p + 28, static_cast<uint32_t>(bits));
+    Put32(p + 30, 0);  // BI_RGB
+    Put32(p + 34, static_cast<uint32_t>(imageSize));
+    Put32(p + 38, 3780);  // 96 dpi
+    Put32(p + 42, 3780);
+    return out;
+}
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// A file written under a temporary name beside the target and renamed over it by Commit();
+// dropped unless committed, so a failure never leaves an empty or partial target.
+class AtomicFile {
+public:
+    explicit AtomicFile(const std::string& fileName) : fileName_(fileName) {
+        static std::atomic<unsigned> counter{0};
+        temp_ = fileName + ".tmp" + std::to_string(::getpid()) + "_" +
+                std::to_string(counter.fetch_add(1));
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0) throw FileError("Cannot create file \"" + fileName + "\". " + ErrnoText());
+    }
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            ::unlink(temp_.c_str());
+        }
+    }
+
+    // Writes the pieces in order, at most IOV_MAX per call.
+    void Write(std::vector<iovec> pieces) {
+        std::size_t first = 0;
+        while (first < pieces.size()) {
+            const int count =
+                static_cast<int>(std::min<std::size_t>(pieces.size() - first, IOV_MAX));
+            const ssize_t put = ::writev(fd_, pieces.data() + first, count);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) Fail(put < 0 ? ErrnoText() : "Nothing written");
+            std::size_t left = static_cast<std::size_t>(put);
+            while (left > 0 && left >= pieces[first].iov_len) left -= pieces[first++].iov_len;
+            if (left > 0) {  // partly written piece
+                pieces[first].iov_base = static_cast<uint8_t*>(pieces[first].iov_base) + left;
+                pieces[first].iov_len -= left;
+            }
+            while (first < pieces.size() && pieces[first].iov_len == 0) ++first;
+        }
+    }
+    void Write(const uint8_t* data, std::size_t size) {
+        if (size > 0) Write({iovec{const_cast<uint8_t*>(data), size}});
+    }
+
+    void Commit() {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 || ::rename(temp_.c_str(), fileName_.c_str()) != 0) {
+            const std::string reason = ErrnoText();
+            ::unlink(temp_.c_str());
+            throw FileError("Cannot write file \"" + fileName_ + "\". " + reason);
+        }
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& reason) {
+        throw FileError("Cannot write file \"" + fileName_ + "\". " + reason);
+    }
+    std::string fileName_;
+    std::string temp_;
+    int fd_ = -1;
+};
+
+// Header, then the rows bottom-up straight from the bitmap: no copy of the picture.
+void WriteBmpRows(const std::string& fileName, const std::vector<uint8_t>& header,
+                  const uint8_t* const* rows, int count, std::size_t rowBytes) {
+    AtomicFile file(fileName);
+    std::vector<iovec> pieces;
+    pieces.reserve(static_cast<std::size_t>(count) + 1);
+    pieces.push_back({const_cast<uint8_t*>(header.data()), header.size()});
+    for (int y = count - 1; y >= 0; --y)
+        pieces.push_back({const_cast<uint8_t*>(rows[y]), rowBytes});
+    file.Write(std::move(pieces));
+    file.Commit();
+}
+
+}  // namespace
+
+Bitmap24 DecodeJpeg(const uint8_t* data, std::size_t size) {
+    if (size == 0) throw FormatError("JPEG error: empty input");
+    JpegDecoder d;
+    if (!ReadJpegHeader(d, data, size)) throw FormatError(JpegMessage(d.err));
+    const JDIMENSION width = d.info.image_width, height = d.info.image_height;
+    CheckDecodedSize(width, height, "JPEG");
+    Bitmap24 out(static_cast<int>(width), static_cast<int>(height));
+    std::vector<JSAMPROW> rows(height);
+    for (JDIMENSION y = 0; y < height; ++y) rows[y] = out.row(static_cast<int>(y));
+    if (!ReadJpegPixels(d, rows.data(), width, height)) throw FormatError(JpegMessage(d.err));
+    return out;
+}
+
+Bitmap24 ReadJpegFile(const std::string& fileName) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+    try {
+        return DecodeJpeg(bytes.data(), bytes.size());
+    } catch (const FormatError& e) {
+        throw FormatError(fileName + ": " + e.what());
+    }
+}
+
+std::vector<uint8_t> EncodeJpeg(const Bitmap24& bmp, int quality) {
+    if (bmp.empty()) throw Error("Cannot write an empty picture");
+    JpegEncoder e;
+    const std::size_t pixels = static_cast<std::size_t>(bmp.width()) * bmp.height();
+    e.sink.capacity = pixels / 2 + 65536;  // most photos fit; untouched pages cost nothing
+    e.sink.buffer = static_cast<unsigned char*>(std::malloc(e.sink.capacity));
+    if (e.sink.buffer == nullptr) throw std::bad_alloc();
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(bmp.height()));
+    for (int y = 0; y < bmp.height(); ++y) rows[y] = const_cast<JSAMPROW>(bmp.row(y));
+    if (!Compress(e, rows.data(), static_cast<JDIMENSION>(bmp.width()),
+                  static_cast<JDIMENSION>(bmp.height()), quality)) {
+        throw Error(JpegMessage(e.err));
+    }
+    return std::vector<uint8_t>(e.sink.buffer, e.sink.buffer + e.sink.used);
+}
+
+void WriteJpegFile(const std::string& fileName, const Bitmap24& bmp, int quality) {
+    const std::vector<uint8_t> bytes = EncodeJpeg(bmp, quality);
+    WriteFileAtomic(fileName, bytes.data(), bytes.size());
+}
+
+namespace {
+
+// Where a BMP file's pixels are and how to read them; every field checked against the file.
+struct BmpLayout {
+    int width = 0;
+    int height = 0;
+    bool topDown = false;
+    unsigned bits = 0;
+    bool forceOpaque = false;  // a 32-bit file whose alpha mask says "no alpha"
+    const uint8_t* pixels = nullptr;
+    std::size_t stride = 0;
+
+    const uint8_t* FileRow(int y) const {
+        return pixels + static_cast<std::size_t>(topDown ? y : height - 1 - y) * stride;
+    }
+};
+
+BmpLayout ParseBmp(const uint8_t* data, std::size_t size) {
+    if (size < kFileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M') {
+        throw FormatError("Not a bitmap file");
+    }
+    const uint32_t offBits = Get32(data + 10);
+    const uint32_t headerSize = Get32(data + 14);
+    if (headerSize < kInfoHeaderSize || headerSize > size - kFileHeaderSize) {
+        throw FormatError("Unsupported bitmap header (size " + std::to_string(headerSize) + ")");
+    }
+    const uint8_t* h = data + kFileHeaderSize;
+    const long long width = static_cast<int32_t>(Get32(h + 4));
+    const long long rawHeight = static_cast<int32_t>(Get32(h + 8));
+    const unsigned planes = Get16(h + 12), bits = Get16(h + 14);
+    const uint32_t compression = Get32(h + 16);
+    if (planes != 1 || (bits != 24 && bits != 32)) {
+        throw FormatError("Unsupported bitmap format (" + std::to_string(bits) +
+                          " bits per pixel)");
+    }
+    BmpLayout layout;
+    std::size_t headersEnd = kFileHeaderSize + headerSize;
+    if (compression == 3 && bits == 32) {  // BI_BITFIELDS: only the standard masks
+        const uint8_t* masks = h + kInfoHeaderSize;
+        if (headerSize == kInfoHeaderSize) {
+            headersEnd += 12;
+            if (headersEnd > size) throw FormatError("Truncated bitmap header");
+        }
+        if (Get32(masks) != 0x00FF0000u || Get32(masks + 4) != 0x0000FF00u ||
+            Get32(masks + 8) != 0x000000FFu) {
+            throw FormatError("Unsupported bitmap colour masks");
+        }
+        if (headerSize >= 56) {
+            const uint32_t alpha = Get32(masks + 12);
+            if (alpha != 0 && alpha != 0xFF000000u) {
+                throw FormatError("Unsupported bitmap colour masks");
+            }
+            layout.forceOpaque = alpha == 0;
+        }
+    } else if (compression != 0) {
+        throw FormatError("Unsupported bitmap compression " + std::to_string(compression));
+    }
+    layout.topDown = rawHeight < 0;
+    const long long height = layout.topDown ? -rawHeight : rawHeight;
+    CheckDecodedSize(width, height, "Bitmap");
+    layout.width = static_cast<int>(width);
+    layout.height = static_cast<int>(height);
+    layout.bits = bits;
+    layout.stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
+    const std::size_t lastRow = static_cast<std::size_t>(width) * (bits / 8);
+    if (offBits < headersEnd || offBits > size) throw FormatError("Invalid bitmap data offset");
+    // Every row inside the file; the last one may lack its padding.
+    const std::size_t available = size - offBits;
+    if (available < lastRow ||
+        (available - lastRow) / layout.stride < static_cast<std::size_t>(height - 1)) {
+        throw FormatError("Truncated bitmap file");
+    }
+    layout.pixels = data + offBits;
+    return layout;
+}
+
+}  // namespace
+
+Bitmap32 DecodeBmp(const uint8_t* data, std::size_t size) {
+    const BmpLayout layout = ParseBmp(data, size);
+    Bitmap32 out(layout.width, layout.height);
+    const int w = out.width();
+    uint32_t alphaSeen = 0;
+    for (int y = 0; y < out.height(); ++y) {
+        const uint8_t* s = layout.FileRow(y);
+        uint32_t* d = out.row(y);
+        if (layout.bits == 24) {
+            for (int x = 0; x < w; ++x, s += 3) {
+                d[x] = 0xFF000000u | (uint32_t{s[2]} << 16) | (uint32_t{s[1]} << 8) | s[0];
+            }
+        } else {
+            std::memcpy(d, s, static_cast<std::size_t>(w) * 4);  // B, G, R, A little-endian
+            for (int x = 0; x < w; ++x) alphaSeen |= d[x];
+        }
+    }
+    // Many writers leave the fourth byte 0; a picture that is all transparent is one of those.
+    if (layout.bits == 32 && (layout.forceOpaque || (alphaSeen >> 24) == 0)) {
+        uint32_t* p = out.data();
+        for (std::size_t i = 0; i < out.pixelCount(); ++i) p[i] |= 0xFF000000u;
+    }
+    return out;
+}
+
+Bitmap24 DecodeBmp24(const uint8_t* data, std::size_t size) {
+    const BmpLayout layout = ParseBmp(data, size);
+    Bitmap24 out(layout.width, layout.height);
+    const std::size_t rowBytes = static_cast<std::size_t>(layout.width) * 3;
+    for (int y = 0; y < out.height(); ++y) {
+        const uint8_t* s = layout.FileRow(y);
+        uint8_t* d = out.row(y);
+        if (layout.bits == 24) {
+            std::memcpy(d, s, rowBytes);  // the padding stays zero
+        } else {
+            for (int x = 0; x < layout.width; ++x, s += 4, d += 3) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
+        }
+    }
+    return out;
+}
+
+Bitmap32 ReadBmpFile(const std::string& fileName) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+    try {
+        return DecodeBmp(bytes.data(), bytes.size());
+    } catch (const FormatError& e) {
+        throw FormatError(fileName + ": " + e.what());
+    }
+}
+
+std::vector<uint8_t> EncodeBmp24(const Bitmap24& bmp) {
+    const std::size_t stride = bmp.stride();  // rows are padded as in the file
+    std::vector<uint8_t> out = BmpHeaders(bmp.width(), bmp.height(), 24, stride * bmp.height());
+    out.reserve(out.size() + stride * bmp.height());
+    for (int y = bmp.height() - 1; y >= 0; --y) {
+        out.insert(out.end(), bmp.row(y), bmp.row(y) + stride);
+    }
+    return out;
+}
+
+std::vector<uint8_t> EncodeBmp32(const Bitmap32& bmp) {
+    const std::size_t stride = static_cast<std::size_t>(bmp.width()) * 4;
+    std::vector<uint8_t> out = BmpHeaders(bmp.width(), bmp.height(), 32, stride * bmp.height());
+    out.reserve(out.size() + stride * bmp.height());
+    for (int y = bmp.height() - 1; y >= 0; --y) {
+        const auto* row = reinterpret_cast<const uint8_t*>(bmp.row(y));
+        out.insert(out.end(), row, row + stride);
+    }
+    return out;
+}
+
+void WriteBmp24File(const std::string& fileName, const Bitmap24& bmp) {
+    const std::vector<uint8_t> header =
+        BmpHeaders(bmp.width(), bmp.height(), 24, bmp.stride() * bmp.height());
+    std::vector<const uint8_t*> rows(static_cast<std::size_t>(bmp.height()));
+    for (int y = 0; y < bmp.height(); ++y) rows[y] = bmp.row(y);
+    WriteBmpRows(fileName, header, rows.data(), bmp.height(), bmp.stride());
+}
+
+void WriteBmp32File(const std::string& fileName, const Bitmap32& bmp) {
+    const std::size_t stride = static_cast<std::size_t>(bmp.width()) * 4;
+    const std::vector<uint8_t> header =
+        BmpHeaders(bmp.width(), bmp.height(), 32, stride * bmp.height());
+    std::vector<const uint8_t*> rows(static_cast<std::size_t>(bmp.height()));
+    for (int y = 0; y < bmp.height(); ++y) rows[y] = reinterpret_cast<const uint8_t*>(bmp.row(y));
+    WriteBmpRows(fileName, header, rows.data(), bmp.height(), stride);
+}
+
+Bitmap32 ReadPictureFile(const std::string& fileName) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+    try {
+        if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+            return ToBitmap32(DecodeJpeg(bytes.data(), bytes.size()));
+        }
+        if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+            return DecodeBmp(bytes.data(), bytes.size());
+        }
+        throw FormatError("Unknown picture format");
+    } catch (const FormatError& e) {
+        throw FormatError(fileName + ": " + e.what());
+    }
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FileError("Cannot open file \"" + fileName + "\". " + ErrnoText());
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        throw FileError("Cannot read file \"" + fileName + "\". " +
+                        (S_ISDIR(st.st_mode) ? std::string("Is a directory") : ErrnoText()));
+    }
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw FileError("Cannot read file \"" + fileName + "\". " + ErrnoText());
+        if (got == 0) break;  // shrank meanwhile
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+void WriteFileAtomic(const std::string& fileName, const uint8_t* data, std::size_t size) {
+    AtomicFile file(fileName);
+    file.Write(data, size);
+    file.Commit();
+}
+
+}  // namespace mv

@@ -1,0 +1,37 @@
+// JPEG (libjpeg with our own error manager) and BMP (24/32-bit uncompressed) codecs.
+// Damaged or truncated files raise mv::FormatError; pictures above kMaxPixels are refused
+// before memory is taken.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bitmap.h"
+
+namespace mv {
+
+Bitmap24 DecodeJpeg(const uint8_t* data, std::size_t size);
+Bitmap24 ReadJpegFile(const std::string& fileName);
+// Baseline, 4:2:0, the given quality.
+std::vector<uint8_t> EncodeJpeg(const Bitmap24& bmp, int quality = 90);
+void WriteJpegFile(const std::string& fileName, const Bitmap24& bmp, int quality = 90);
+
+// 24-bit files give opaque pixels; 32-bit files keep their alpha. Bottom-up and top-down.
+Bitmap32 DecodeBmp(const uint8_t* data, std::size_t size);
+// The same files read straight into a 24-bit bitmap (alpha dropped), for the 24-bit effects.
+Bitmap24 DecodeBmp24(const uint8_t* data, std::size_t size);
+Bitmap32 ReadBmpFile(const std::string& fileName);
+std::vector<uint8_t> EncodeBmp24(const Bitmap24& bmp);
+std::vector<uint8_t> EncodeBmp32(const Bitmap32& bmp);
+void WriteBmp24File(const std::string& fileName, const Bitmap24& bmp);
+void WriteBmp32File(const std::string& fileName, const Bitmap32& bmp);
+
+// JPEG or BMP by content (SOI marker or "BM").
+Bitmap32 ReadPictureFile(const std::string& fileName);
+
+// Whole-file helpers; FileError names the file.
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
+// Writes through a temporary file beside the target and renames it.
+void WriteFileAtomic(const std::string& fileName, const uint8_t* data, std::size_t size);
+
+}  // namespace mv

@@ -1,0 +1,35 @@
+// Errors raised by the core: exceptions carrying the system's own English messages.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace mv {
+
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "List index out of bounds (%d)"
+class ListIndexError : public Error {
+public:
+    explicit ListIndexError(long long index);
+    long long index() const { return index_; }
+
+private:
+    long long index_;
+};
+
+// File open/create/read failures; the message names the file.
+class FileError : public Error {
+public:
+    using Error::Error;
+};
+
+// A container, JPEG or BMP file whose content is not acceptable.
+class FormatError : public Error {
+public:
+    using Error::Error;
+};
+
+}  // namespace mv

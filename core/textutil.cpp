@@ -1,0 +1,113 @@
+#include "textutil.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "errors.h"
+
+namespace mv {
+
+std::vector<std::string> SplitString(std::string_view text, std::string_view delim) {
+    std::vector<std::string> pieces;
+    // Works on a view of the caller's text: drop what has been consumed from the front.
+    std::string_view w = text;
+    while (!w.empty()) {
+        const std::size_t p = w.find(delim);
+        if (p == std::string_view::npos) {
+            pieces.emplace_back(w);
+            break;
+        }
+        if (p > 0) pieces.emplace_back(w.substr(0, p));
+        // The piece and one delimiter character go; an empty piece is never kept.
+        w.remove_prefix(p + 1);
+    }
+    return pieces;
+}
+
+int CeilDiv(int a, int b) {
+    if (b == 0) throw Error("Division by zero");
+    // INT_MIN / -1 overflows; no page count is ever negative, so it counts as none.
+    if (b == -1 && a < 0) return 0;
+    const int q = a / b;
+    const int r = a % b;
+    return (r > 0 ? 1 : 0) + (q > 0 ? q : 0);
+}
+
+void CopyStrToBuffer(uint8_t* buf, int n, std::string_view s) {
+    if (n < 0) return;
+    std::memset(buf, 0, static_cast<std::size_t>(n));
+    const std::size_t l = std::min(static_cast<std::size_t>(n), s.size());
+    std::memcpy(buf, s.data(), l);
+    // The byte after the copied characters: the text's terminator, or its next character.
+    buf[l] = l == s.size() ? 0 : static_cast<uint8_t>(s[l]);
+}
+
+namespace {
+
+// Length of the GB18030 character at p (1, 2 or 4); a byte that starts no valid character
+// counts as one, and a character cut short by the end of the text counts as what is left.
+std::size_t Gb18030CharLen(const unsigned char* p, std::size_t avail) {
+    const unsigned char b0 = p[0];
+    if (b0 < 0x80 || b0 == 0x80 || b0 == 0xFF || avail < 2) return 1;
+    const unsigned char b1 = p[1];
+    if ((b1 >= 0x40 && b1 <= 0x7E) || (b1 >= 0x80 && b1 <= 0xFE)) return 2;
+    if (b1 < 0x30 || b1 > 0x39) return 1;
+    if (avail < 3) return avail;  // a four-byte character cut short by the end of the text
+    if (p[2] < 0x81 || p[2] > 0xFE) return 1;
+    if (avail < 4) return avail;
+    return p[3] >= 0x30 && p[3] <= 0x39 ? 4 : 1;
+}
+
+// Converts with iconv; a sequence that cannot be converted becomes `replacement`.
+std::string Convert(std::string_view in, const char* to, const char* from,
+                    std::string_view replacement) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw Error(std::string("Cannot convert from ") + from + " to " + to + ". " +
+                    std::strerror(errno));
+    std::string out;
+    out.reserve(in.size() * 3 / 2 + 8);
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char buf[4096];
+    while (srcLeft > 0) {
+        char* dst = buf;
+        std::size_t dstLeft = sizeof buf;
+        const std::size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        const int err = errno;
+        out.append(buf, static_cast<std::size_t>(dst - buf));
+        if (rc != static_cast<std::size_t>(-1)) break;
+        if (err == E2BIG) continue;
+        out.append(replacement);
+        if (err == EINVAL) break;  // incomplete sequence at the end
+        ++src;                     // EILSEQ: skip the bad byte and go on
+        --srcLeft;
+    }
+    iconv_close(cd);
+    return out;
+}
+
+}  // namespace
+
+std::string_view CutGb18030(std::string_view text, std::size_t maxBytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t pos = 0;
+    // Trail bytes overlap ASCII, so characters can only be found from the start.
+    while (pos < text.size()) {
+        const std::size_t len = Gb18030CharLen(p + pos, text.size() - pos);
+        if (pos + len > maxBytes) break;
+        pos += len;
+    }
+    return text.substr(0, pos);
+}
+
+std::string Gb18030ToUtf8(std::string_view gb) {
+    return Convert(gb, "UTF-8", "GB18030", "\xEF\xBF\xBD");
+}
+
+std::string Utf8ToGb18030(std::string_view utf8) { return Convert(utf8, "GB18030", "UTF-8", "?"); }
+
+}  // namespace mv

@@ -1,0 +1,27 @@
+// The skinned message box: notices with OK, confirmations with "是" / "否".
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace mv {
+
+class MessageBox {
+  public:
+    enum class Kind { Notice, Confirm, Information };
+    // Results as the callers compare them.
+    static constexpr int kOk = 1;
+    static constexpr int kYes = 6;
+    static constexpr int kNo = 7;
+
+    static int notice(QWidget* parent, const QString& text);       // OK -> 1
+    static int confirm(QWidget* parent, const QString& text);      // Yes -> 6, No -> 7
+    static int information(QWidget* parent, const QString& text);  // OK -> 1
+
+    // For tests: while set, no dialog is shown and the hook's result is returned.
+    using Hook = std::function<int(Kind kind, const QString& text)>;
+    static void setHook(Hook hook);
+};
+
+}  // namespace mv

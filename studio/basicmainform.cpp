@@ -1,0 +1,525 @@
+#include "basicmainform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTemporaryFile>
+#include <cstring>
+
+#include "codec.h"
+#include "errors.h"
+#include "framelibrary.h"
+#include "guards.h"
+#include "inifile.h"
+#include "messagebox.h"
+#include "picutil.h"
+#include "registry.h"
+#include "scratchfiles.h"
+#include "screeninfo.h"
+#include "theme.h"
+
+namespace mv {
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kCheckerColors[2] = {0xFFFFFFFF, 0xFFB0B0B0};
+constexpr uint32_t kBandAttached = LOB_VISIBLE | LOB_MOUSE_EVENTS | LOB_NO_UPDATE;  // $B0000000
+constexpr uint32_t kBandDetached = LOB_NO_UPDATE;                                     // $10000000
+constexpr int kSkinCount = 21;
+
+std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+Bitmap32 LoadStretched(const QString& file, int width, int height) {
+    Bitmap32 picture = ReadPictureFile(Native(file));
+    return StretchNearest(picture, width, height);
+}
+
+}  // namespace
+
+TfrmBasicMainForm::TfrmBasicMainForm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmBasicMainForm_Action"));
+    TeEng_Main = new ThemeEngine(this);
+    TeEng_Main->setObjectName(QStringLiteral("TeEng_Main"));
+    BuildForm();
+
+    auto hookView = [this](ImageView* view, auto mouse, auto stage) {
+        connect(view, &ImageView::mouseDown, this,
+                [this, mouse](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y, Layer* l) {
+                    Guarded(this, [&] { (this->*mouse)(b, s, x, y, l); });
+                });
+        connect(view, &ImageView::paintStage, this,
+                [this, stage](ImageView* v, QImage& buffer, int n) { (this->*stage)(v, buffer, n); });
+    };
+    hookView(ImgView_Main_Edit_Img, &TfrmBasicMainForm::ImgView_Main_Edit_ImgMouseDown,
+             &TfrmBasicMainForm::ImgView_Main_Edit_ImgPaintStage);
+    hookView(ImgView_EditShu, &TfrmBasicMainForm::ImgView_EditShuMouseDown,
+             &TfrmBasicMainForm::ImgView_EditShuPaintStage);
+    if (auto* load = findChild<QWidget*>(QStringLiteral("Btn_Pic_Load")))
+        connect(static_cast<QAbstractButton*>(load), &QAbstractButton::clicked, this,
+                [this] { Guarded(this, [&] { Btn_Pic_LoadClick(); }); });
+}
+
+TfrmBasicMainForm::~TfrmBasicMainForm() = default;
+
+void TfrmBasicMainForm::Step(const char* name) {
+    if (StepHook) StepHook(name);
+}
+
+void TfrmBasicMainForm::FormCreate() {
+    try {
+        InitMainWindow();
+    } catch (const std::exception& e) {
+        StartupError = QString::fromUtf8(e.what());
+        MessageBox::notice(this, StartupError);
+    }
+    DisableUnloaded();
+}
+
+void TfrmBasicMainForm::DisableUnloaded() {
+    // Views without layers and browsers without tables must not be reachable.
+    for (QTabWidget* tabs : {TePageCon_Frame, TePageCon_FrameShu, TePageCon_DTT})
+        for (int i = 0; i < 3; ++i) tabs->setTabEnabled(i, FTemplatesLoaded && FEditLayersBuilt);
+    ImgView_Main_Edit_Img->setEnabled(FEditLayersBuilt);
+    ImgView_EditShu->setEnabled(FEditLayersBuilt);
+    Img_DTT_Main->setEnabled(FStickerCanvasBuilt);
+    for (QListWidget* list : {TePic_Main_list, TePic_Main_listShu})
+        list->setEnabled(FPictureListLoaded);
+    for (const char* name : {"Btn_Pic_Load", "TeBtn_DeleteFile", "TeButton1", "TeButton28",
+                             "TeButton29", "TeButton30"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
+            w->setEnabled(FPictureListLoaded && FEditLayersBuilt);
+}
+
+// ---- start-up sequence ----
+
+void TfrmBasicMainForm::InitMainWindow() {
+    Step("ProgramDir");
+    FProgramDir = ProgramFolder();
+    Step("LoadSettings");
+    LoadSettings();
+    Step("InitState");
+    InitState();
+    Step("SetEditPaintStages");
+    SetEditPaintStages();
+    Step("WriteInstallKey");
+    WriteInstallKey();
+    Step("ApplySkin");
+    ApplySkin();
+    Step("LoadFrameTypes");
+    LoadFrameTypes();
+    Step("LoadTemplates");
+    LoadTemplates();
+    Step("LoadStartFrame");
+    LoadStartFrame();
+    Step("InitDone");
+    InitDone();
+}
+
+void TfrmBasicMainForm::InitDone() {}
+
+QString TfrmBasicMainForm::ProgramFolder() const {
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+QString TfrmBasicMainForm::SettingsPath() const {
+    return FProgramDir + QString::fromLatin1(files::SettingsFile);
+}
+
+void TfrmBasicMainForm::LoadSettings() {
+    IniFile ini(SettingsPath());
+    FIniFile = &ini;
+    const QString ui = QString::fromLatin1(files::SettingsSection);
+    FCurrPage = ini.readInteger(ui, "CurrPage", 1);
+    FZorvFrm = ini.readInteger(ui, "ZorvFrm", 0);
+    FSkinTemp = ini.readInteger(ui, "SkinTemp", 0);
+    FCurrPic = ini.readInteger(ui, "CurrPic", 0);
+    FCurrType = ini.readInteger(ui, "CurrType", 0);
+    FCurrSkin = ini.readInteger(ui, "CurrSkin", -1);
+    FZorvStyle = ini.readInteger(ui, "ZorvStyle", 1);
+    // Values an edited file may hold that the window cannot use.
+    if (FZorvStyle != 0 && FZorvStyle != 1) FZorvStyle = 1;
+    if (FCurrPage < 1) FCurrPage = 1;
+    if (FZorvFrm < 0 || FZorvFrm > 10) FZorvFrm = 0;
+    if (FCurrSkin < 0 || FCurrSkin >= kSkinCount) FCurrSkin = 0;
+    FIniFile = nullptr;
+    FSettingsLoaded = true;
+}
+
+void TfrmBasicMainForm::InitState() {
+    // A missing list reads as an empty one.
+    QStringList lines;
+    QFile file(QString::fromLatin1(files::PictureList));
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            throw FileError("Cannot open file \"" + Native(QFileInfo(file).absoluteFilePath()) +
+                            "\". " + file.errorString().toStdString());
+        const QString text = QString::fromUtf8(file.readAll());
+        lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    }
+    FPictureCache.clear();
+    for (const QString& line : lines) {
+        if (line.isEmpty() || !QFileInfo(line).isFile()) continue;
+        TePic_Main_list->addItem(line);
+        TePic_Main_listShu->addItem(line);
+    }
+    FPictureListLoaded = true;
+
+    FHengYZhShown = FShuYZhShown = false;
+    FSampleSet = std::make_unique<Tmirvane>(files::SampleSet);
+
+    FYZhSlot = FYZhShuSlot = FYZhDTTSlot = -1;
+    FYZhPage = FYZhShuPage = FDTTPage = FTXPage = FTXShuPage = FDTTTXPage = FYZhDTTPage = 1;
+    FCurrPageShu = 1;
+    FHengTextShown = FShuTextShown = FDTTTextShown = FDTTYZhShown = false;
+
+    const QSize screen = ScreenInfo::size();
+    FScreenWidth = screen.width();
+    FScreenHeight = screen.height();
+    FCanvasWidth = FScreenWidth;
+    FCanvasHeight = FScreenHeight;
+    const bool wide = FScreenWidth >= 1024;
+    if (FZorvStyle == 1) {
+        FCanvasWidth = wide ? 1024 : 800;
+        FCanvasHeight = wide ? 768 : 600;
+        FViewScale = wide ? 0.6 : 0.52;
+    } else if (FZorvStyle == 0) {
+        FCanvasWidth = wide ? 768 : 600;
+        FCanvasHeight = wide ? 1024 : 800;
+        FViewScale = wide ? 0.6 : 0.48;
+    }
+}
+
+void TfrmBasicMainForm::WriteInstallKey() {
+    RegistryStore reg(QStringLiteral("HKEY_LOCAL_MACHINE"));
+    if (reg.openKey(QStringLiteral("SOFTWARE\\Mirvane\\2.0\\Full"), true)) {
+        reg.writeString(QStringLiteral("Ver"), QStringLiteral("2.000"));
+        reg.writeString(QStringLiteral("Path"), FProgramDir);
+        reg.closeKey();
+    }
+}
+
+void TfrmBasicMainForm::LoadFrameTypes() {
+    CBox_FrameType->clear();
+    CBox_FrameType->addItems(FrameKinds());
+}
+
+void TfrmBasicMainForm::LoadTemplates() {}
+
+void TfrmBasicMainForm::LoadStartFrame() {
+    CBox_FrameType->setCurrentIndex(FCurrType);
+    if (!CDS_Frame->Active() || !CDS_FramePTShu.Active() || !FCurFramePics || !FCurFrameMasks ||
+        !FFrameShuPics || !FFrameShuMasks)
+        throw Error("The frame templates are not loaded");
+
+    const int recNo = (FCurrPage - 1) * 11 + FZorvFrm + 1;
+    CDS_Frame->SetRecNo(recNo);
+    const int heng = CDS_Frame->RecNo() - 1;
+    FCurFramePics->ExtractToFile(heng, files::TempJpg);
+    FCurFrameMasks->ExtractToFile(heng, files::TempMaskJpg);
+
+    CDS_FramePTShu.SetRecNo(recNo);
+    const int shu = CDS_FramePTShu.RecNo() - 1;
+    FFrameShuPics->ExtractToFile(shu, files::TempShuJpg);
+    FFrameShuMasks->ExtractToFile(shu, files::TempShuMaskJpg);
+
+    BuildEditLayers(QString::fromLatin1(files::TempBase), QString::fromLatin1(files::TempShuBase));
+    CDS_DTT.SetRecNo(1);
+    QFile::remove(QString::fromLatin1(files::TempJpg));
+    QFile::remove(QString::fromLatin1(files::TempMaskJpg));
+}
+
+void TfrmBasicMainForm::SaveSettings() {
+    IniFile ini(SettingsPath());
+    const QString ui = QString::fromLatin1(files::SettingsSection);
+    ini.writeInteger(ui, "SkinTemp", FSkinTemp);
+    ini.writeInteger(ui, "CurrType", FCurrType);
+    ini.writeInteger(ui, "CurrSkin", FCurrSkin);
+    ini.writeInteger(ui, "ZorvStyle", FZorvStyle);
+    FIniFile = &ini;
+    try {
+        SaveExtraSettings();
+        ini.updateFile();
+    } catch (...) {
+        FIniFile = nullptr;
+        throw;
+    }
+    FIniFile = nullptr;
+}
+
+void TfrmBasicMainForm::SaveExtraSettings() {}
+
+void TfrmBasicMainForm::ExitProgram() { close(); }
+
+void TfrmBasicMainForm::ShowLastPicture() {}
+void TfrmBasicMainForm::ShowNextPicture() {}
+void TfrmBasicMainForm::ShowPrevPicture() {}
+void TfrmBasicMainForm::ShowFirstPicture() {}
+void TfrmBasicMainForm::ArrangeHengThumbs() {}
+void TfrmBasicMainForm::ArrangeShuThumbs() {}
+void TfrmBasicMainForm::Btn_Pic_LoadClick() {}
+
+void TfrmBasicMainForm::TeMenu_File_ExitClick() { ExitProgram(); }
+
+// ---- shutdown ----
+
+void TfrmBasicMainForm::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        closing_ = true;
+        FormClose();
+    }
+    event->accept();
+}
+
+void TfrmBasicMainForm::FormClose() {
+    // A failed write is reported and the window still closes. Nothing is written that the
+    // start-up did not read, so a failed start never empties the user's list or settings.
+    if (FPictureListLoaded) {
+        Guarded(this, [&] {
+            QByteArray text;
+            for (int i = 0; i < TePic_Main_list->count(); ++i)
+                text += TePic_Main_list->item(i)->text().toUtf8() + "\r\n";
+            QSaveFile out(QString::fromLatin1(files::PictureList));
+            if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+                throw FileError("Cannot create file \"" +
+                                Native(QFileInfo(out.fileName()).absoluteFilePath()) + "\". " +
+                                out.errorString().toStdString());
+        });
+    }
+    if (FSettingsLoaded) Guarded(this, [&] { SaveSettings(); });
+}
+
+// ---- skin ----
+
+void TfrmBasicMainForm::LoadSkinStyle(int index) {
+    // The theme is extracted to a private temporary file; a style that fails to load keeps
+    // the previous style and index.
+    Tmirvane skins(files::SkinSet);
+    QTemporaryFile theme(QDir::tempPath() + QStringLiteral("/mirvane-skin-XXXXXX.thm"));
+    if (!theme.open())
+        throw FileError("Cannot create file \"" + Native(theme.fileTemplate()) + "\". " +
+                        theme.errorString().toStdString());
+    theme.close();
+    skins.ExtractToFile(index, Native(theme.fileName()));
+    TeEng_Main->setThemeFile(theme.fileName());
+    FCurrSkin = index;
+}
+
+void TfrmBasicMainForm::ApplySkin() {
+    if (FCurrSkin < 0) FCurrSkin = 0;
+    LoadSkinStyle(FCurrSkin);
+    if (FSkinTemp != 0) TeEng_Main->setDeltaHue(FSkinTemp);
+}
+
+void TfrmBasicMainForm::TeMenu_File_StyleClick(int item) { LoadSkinStyle(item - 1); }
+
+void TfrmBasicMainForm::TeMenu_File_SkinHueClick(int degrees) {
+    TeEng_Main->setDeltaHue(degrees);
+    FSkinTemp = degrees;
+}
+
+// ---- edit views ----
+
+void TfrmBasicMainForm::ResetEditViews(int width, int height) {
+    SelectHengLayer(nullptr);
+    FHengRubberBand = nullptr;
+    ImgView_Main_Edit_Img->clearLayers();
+    ImgView_Main_Edit_Img->setScale(static_cast<float>(FViewScale));
+    ImgView_Main_Edit_Img->setCanvasSize(width, height, kWhite);
+
+    SelectShuLayer(nullptr);
+    FShuRubberBand = nullptr;
+    ImgView_EditShu->clearLayers();
+    ImgView_EditShu->setScale(static_cast<float>(FViewScale - 0.05));
+    ImgView_EditShu->setCanvasSize(height, width, kWhite);
+    FHengPicLayer = FHengFrmLayer = FHengYZhLayer = FHengTextLayer = nullptr;
+    FShuPicLayer = FShuFrmLayer = FShuYZhLayer = FShuTextLayer = nullptr;
+}
+
+BitmapLayer* TfrmBasicMainForm::NewEditLayer(ImageView* view,
+                                             void (TfrmBasicMainForm::*handler)(Layer*)) {
+    auto* layer = view->addLayer<BitmapLayer>();
+    try {
+        layer->setBitmap(Bitmap32());
+        layer->setDrawMode(BitmapLayer::DrawMode::Blend);
+        const double edge = FCanvasWidth >= 1024 ? 600 : 400;
+        layer->setLocation(QRectF(QPointF(edge, edge), QPointF(FCanvasWidth, FCanvasHeight)));
+        layer->setScaled(true);
+        connect(layer, &Layer::mouseDown, this, [this, handler](Layer* sender, Qt::MouseButton, Qt::KeyboardModifiers, QPointF) {
+            Guarded(this, [&] { (this->*handler)(sender); });
+        });
+    } catch (...) {
+        view->removeLayer(layer);
+        throw;
+    }
+    return layer;
+}
+
+void TfrmBasicMainForm::AddHengLayer(ImageView* view, BitmapLayer*& layer) {
+    layer = NewEditLayer(view, &TfrmBasicMainForm::HengLayerMouseDown);
+}
+
+void TfrmBasicMainForm::AddShuLayer(ImageView* view, BitmapLayer*& layer) {
+    layer = NewEditLayer(view, &TfrmBasicMainForm::ShuLayerMouseDown);
+}
+
+void TfrmBasicMainForm::BuildEditLayers(const QString& hengBase, const QString& shuBase) {
+    FEditLayersBuilt = false;
+    ResetEditViews(FScreenWidth, FScreenHeight);
+    AddHengLayer(ImgView_Main_Edit_Img, FHengPicLayer);
+    AddHengLayer(ImgView_Main_Edit_Img, FHengFrmLayer);
+    AddShuLayer(ImgView_EditShu, FShuPicLayer);
+    AddShuLayer(ImgView_EditShu, FShuFrmLayer);
+    LoadHengFrame(FHengFrmLayer, FHengPicLayer, hengBase, FScreenWidth, FScreenHeight);
+    LoadShuFrame(FShuFrmLayer, FShuPicLayer, shuBase, FScreenHeight, FScreenWidth);
+    AddHengLayer(ImgView_Main_Edit_Img, FHengYZhLayer);
+    AddHengLayer(ImgView_Main_Edit_Img, FHengTextLayer);
+    AddShuLayer(ImgView_EditShu, FShuYZhLayer);
+    AddShuLayer(ImgView_EditShu, FShuTextLayer);
+    FEditLayersBuilt = true;
+    ArrangeHengThumbs();
+    ArrangeShuThumbs();
+}
+
+void TfrmBasicMainForm::LoadFrameInto(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer,
+                                      const QString& base, int width, int height,
+                                      const QRectF& pictureRect,
+                                      void (TfrmBasicMainForm::*select)(Layer*)) {
+    pictureLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
+    pictureLayer->setLocation(pictureRect);
+    pictureLayer->setScaled(true);
+
+    Bitmap32 frame = LoadStretched(base + QStringLiteral(".jpg"), width, height);
+    const Bitmap32 mask = LoadStretched(base + QStringLiteral("_M.jpg"), width, height);
+    ApplyMask(frame, mask);
+    frameLayer->setBitmap(std::move(frame));
+    frameLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
+    frameLayer->setLocation(QRectF(0, 0, width, height));
+    frameLayer->setScaled(true);
+    (this->*select)(pictureLayer);
+}
+
+void TfrmBasicMainForm::LoadHengFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer,
+                                      const QString& base, int width, int height) {
+    const QRectF rect = FScreenWidth >= 1024 ? QRectF(QPointF(112, 84), QPointF(916, 684))
+                                             : QRectF(QPointF(88, 65), QPointF(712, 534));
+    LoadFrameInto(frameLayer, pictureLayer, base, width, height, rect,
+                  &TfrmBasicMainForm::SelectHengLayer);
+}
+
+void TfrmBasicMainForm::LoadShuFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer,
+                                     const QString& base, int width, int height) {
+    const QRectF rect = FScreenWidth >= 1024 ? QRectF(QPointF(84, 112), QPointF(684, 916))
+                                             : QRectF(QPointF(65, 88), QPointF(534, 712));
+    LoadFrameInto(frameLayer, pictureLayer, base, width, height, rect,
+                  &TfrmBasicMainForm::SelectShuLayer);
+}
+
+void TfrmBasicMainForm::ApplyMask(Bitmap32& picture, const Bitmap32& mask) {
+    if (mask.width() == picture.width() && mask.height() == picture.height()) {
+        MaskToAlpha(picture, mask);
+    } else {
+        MaskToAlpha(picture, StretchNearest(mask, picture.width(), picture.height()));
+    }
+}
+
+void TfrmBasicMainForm::SelectLayer(ImageView* view, Layer*& selected, RubberBandLayer*& band,
+                                    Layer* layer) {
+    if (layer == selected) return;
+    if (band) {
+        band->setChildLayer(nullptr);
+        band->setLayerOptions(kBandDetached);
+        view->viewport()->update();
+    }
+    selected = layer;
+    if (!layer) return;
+    if (band) {
+        band->bringToFront();
+    } else {
+        band = view->addLayer<RubberBandLayer>();
+        band->setMinWidth(1.0);
+        band->setMinHeight(1.0);
+    }
+    band->setChildLayer(layer);
+    band->setLayerOptions(kBandAttached);
+}
+
+void TfrmBasicMainForm::SelectHengLayer(Layer* layer) {
+    SelectLayer(ImgView_Main_Edit_Img, FSelHengLayer, FHengRubberBand, layer);
+}
+
+void TfrmBasicMainForm::SelectShuLayer(Layer* layer) {
+    SelectLayer(ImgView_EditShu, FSelShuLayer, FShuRubberBand, layer);
+}
+
+void TfrmBasicMainForm::HengLayerMouseDown(Layer* sender) {
+    if (sender) SelectHengLayer(sender);
+}
+
+void TfrmBasicMainForm::ShuLayerMouseDown(Layer* sender) {
+    if (sender) SelectShuLayer(sender);
+}
+
+void TfrmBasicMainForm::ApplyClickRules(Layer* clicked, bool textShown, bool yzhShown,
+                                        Layer* selected, BitmapLayer* textLayer,
+                                        BitmapLayer* yzhLayer, BitmapLayer* frmLayer,
+                                        void (TfrmBasicMainForm::*select)(Layer*)) {
+    if (!textShown && textLayer && selected == textLayer) {
+        (this->*select)(yzhShown ? yzhLayer : nullptr);
+        selected = yzhShown ? yzhLayer : nullptr;
+    }
+    if (!yzhShown && yzhLayer && selected == yzhLayer) (this->*select)(nullptr);
+    if (clicked && clicked == frmLayer) (this->*select)(nullptr);
+}
+
+void TfrmBasicMainForm::ImgView_Main_Edit_ImgMouseDown(Qt::MouseButton, Qt::KeyboardModifiers,
+                                                       int, int, Layer* layer) {
+    ApplyClickRules(layer, FHengTextShown, FHengYZhShown, FSelHengLayer, FHengTextLayer,
+                    FHengYZhLayer, FHengFrmLayer, &TfrmBasicMainForm::SelectHengLayer);
+}
+
+void TfrmBasicMainForm::ImgView_EditShuMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int,
+                                                 int, Layer* layer) {
+    ApplyClickRules(layer, FShuTextShown, FShuYZhShown, FSelShuLayer, FShuTextLayer,
+                    FShuYZhLayer, FShuFrmLayer, &TfrmBasicMainForm::SelectShuLayer);
+}
+
+void TfrmBasicMainForm::PaintCheckerboard(ImageView*, QImage& buffer) {
+    const int w = buffer.width();
+    if (w <= 0 || buffer.depth() != 32) return;
+    std::vector<uint32_t> rowA(w), rowB(w);
+    for (int x = 0; x < w; ++x) {
+        const int c = (x / 8) % 2;
+        rowA[x] = kCheckerColors[c];
+        rowB[x] = kCheckerColors[1 - c];
+    }
+    const std::size_t bytes = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < buffer.height(); ++y)
+        std::memcpy(buffer.scanLine(y), ((y / 8) % 2) ? rowA.data() : rowB.data(), bytes);
+}
+
+void TfrmBasicMainForm::SetCustomPaintStage(ImageView* view) { view->setFirstStageCustom(true); }
+
+void TfrmBasicMainForm::SetEditPaintStages() {
+    SetCustomPaintStage(ImgView_Main_Edit_Img);
+    SetCustomPaintStage(ImgView_EditShu);
+}
+
+void TfrmBasicMainForm::ImgView_Main_Edit_ImgPaintStage(ImageView* sender, QImage& buffer, int) {
+    PaintCheckerboard(sender, buffer);
+}
+
+void TfrmBasicMainForm::ImgView_EditShuPaintStage(ImageView* sender, QImage& buffer, int) {
+    PaintCheckerboard(sender, buffer);
+}
+
+}  // namespace mv

@@ -1,0 +1,235 @@
+// Base layer of the studio's main window: settings, picture list, skin and edit views.
+// Start-up and shutdown run through virtual operations that the later layers override,
+// each override running the inherited one first. Construct, then call FormCreate().
+#pragma once
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bitmap.h"
+#include "container.h"
+#include "imageview.h"
+#include "table.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QAction;
+class QPushButton;
+class QTabWidget;
+class QLineEdit;
+class QCheckBox;
+
+namespace mv {
+
+class ThemeEngine;
+class IniFile;
+
+// Picture paths compared without regard to letter case.
+struct CaseInsensitiveLess {
+    bool operator()(const QString& a, const QString& b) const {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    }
+};
+
+class TfrmBasicMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmBasicMainForm(QWidget* parent = nullptr);
+    ~TfrmBasicMainForm() override;
+
+    // OnCreate: runs InitMainWindow. A step that fails ends the sequence there; its message
+    // is shown and the window still opens with the parts that did not load disabled.
+    void FormCreate();
+
+    // Virtual operations, in the order the base layer declares them.
+    virtual void InitMainWindow();
+    virtual void ApplySkin();
+    virtual void InitDone();
+    virtual void InitState();
+    virtual void LoadTemplates();
+    virtual void LoadStartFrame();
+    virtual void LoadSettings();
+    virtual void SaveSettings();
+    virtual void SaveExtraSettings();
+    virtual void ExitProgram();
+    virtual void ShowLastPicture();
+    virtual void ShowNextPicture();
+    virtual void ShowPrevPicture();
+    virtual void ShowFirstPicture();
+    virtual void ArrangeHengThumbs();
+    virtual void ArrangeShuThumbs();
+
+    // Start-up pieces.
+    void WriteInstallKey();
+    void LoadFrameTypes();
+    void SetEditPaintStages();
+    void SetCustomPaintStage(ImageView* view);
+    void PaintCheckerboard(ImageView* view, QImage& buffer);
+
+    // Edit views.
+    void ResetEditViews(int width, int height);
+    void AddHengLayer(ImageView* view, BitmapLayer*& layer);
+    void AddShuLayer(ImageView* view, BitmapLayer*& layer);
+    void BuildEditLayers(const QString& hengBase, const QString& shuBase);
+    void LoadHengFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer, const QString& base,
+                       int width, int height);
+    void LoadShuFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer, const QString& base,
+                      int width, int height);
+    static void ApplyMask(Bitmap32& picture, const Bitmap32& mask);
+    void SelectHengLayer(Layer* layer);
+    void SelectShuLayer(Layer* layer);
+
+    // Skin.
+    void LoadSkinStyle(int index);
+    ThemeEngine* TeEng_Main = nullptr;
+
+    // Called at the start of every start-up step with the step's name (tests record and
+    // inject failures through it).
+    std::function<void(const char* step)> StepHook;
+    // The message of the step that failed at start-up, empty when all ran.
+    QString StartupError;
+
+    // ---- state fields ----
+    Layer* FSelHengLayer = nullptr;
+    Layer* FSelShuLayer = nullptr;
+    BitmapLayer* FDTTFrmLayer = nullptr;
+    BitmapLayer* FDTTPicLayer = nullptr;
+    BitmapLayer* FDTTYZhLayer = nullptr;
+    BitmapLayer* FDTTTextLayer = nullptr;
+    BitmapLayer* FHengFrmLayer = nullptr;
+    BitmapLayer* FHengPicLayer = nullptr;
+    BitmapLayer* FHengYZhLayer = nullptr;
+    BitmapLayer* FHengTextLayer = nullptr;
+    BitmapLayer* FShuFrmLayer = nullptr;
+    BitmapLayer* FShuPicLayer = nullptr;
+    BitmapLayer* FShuYZhLayer = nullptr;
+    BitmapLayer* FShuTextLayer = nullptr;
+    bool FHengTextShown = false;
+    bool FShuTextShown = false;
+    bool FDTTTextShown = false;
+    bool FDTTYZhShown = false;
+    bool FCameraOn = false;
+    bool FHengYZhShown = false;
+    bool FShuYZhShown = false;
+    std::unique_ptr<Tmirvane> FSampleSet;
+    int FSamplePage = 0;
+    Tmirvane* FCurFramePics = nullptr;
+    Tmirvane* FCurFrameThumbs = nullptr;
+    Tmirvane* FCurFrameMasks = nullptr;
+    std::unique_ptr<Tmirvane> FFrameHengPics, FFrameHengThumbs, FFrameHengMasks;
+    std::unique_ptr<Tmirvane> FFrameShuPics, FFrameShuThumbs, FFrameShuMasks;
+    std::unique_ptr<Tmirvane> FYZhPics, FYZhMasks, FYZhThumbs;
+    std::unique_ptr<Tmirvane> FDTTPics, FDTTMasks, FDTTThumbs;
+    int FYZhSlot = -1;
+    int FYZhShuSlot = -1;
+    int FYZhDTTSlot = -1;
+    QString FProgramDir;
+    IniFile* FIniFile = nullptr;  // valid only while the settings are read or written
+    std::map<QString, Bitmap32, CaseInsensitiveLess> FPictureCache;
+    int FFrmHover = 0, FFrmShuHover = 0, FYZhHover = 0, FYZhShuHover = 0;
+    int FDTTHover = -1, FYZhDTTHover = -1;
+    int FZorvFrm = 0;
+    int FZorvFrmShu = 0;
+    double FViewScale = 0;
+    int FSkinTemp = 0;
+    int FCurrPic = 0;
+    int FCurrPage = 1;
+    int FCurrPageShu = 1;
+    int FYZhPage = 1, FYZhShuPage = 1, FYZhDTTPage = 1, FDTTPage = 1, FTXPage = 1,
+        FTXShuPage = 1, FDTTTXPage = 1;
+    int FCurrType = 0;
+    int FZorvStyle = 1;
+    int FCurrSkin = -1;
+    QString FFrameSetName;
+    int FCanvasWidth = 0, FCanvasHeight = 0;
+    int FScreenWidth = 0, FScreenHeight = 0;
+    RubberBandLayer* FHengRubberBand = nullptr;
+    RubberBandLayer* FShuRubberBand = nullptr;
+
+    // The template tables and their data-source links.
+    MemTable FFrameTable;  // the table the name CDS_Frame starts on
+    MemTable* CDS_Frame = &FFrameTable;
+    MemTable CDS_FramePTHeng, CDS_FramePTShu, CDS_YZh, CDS_YZHShu, CDS_DTT, CDS_YZhDTT, CDS_TX,
+        CDS_TXShu, CDS_DTTTX;
+    DataSource DS_Frame, DS_FramePTHeng, DS_FramePTShu, DS_YZh, DS_YZHShu, DS_DTT, DS_YZhDTT,
+        DS_TX, DS_TXShu, DS_DTTTX;
+
+    // ---- components ----
+    QTabWidget* TePgCon_Main = nullptr;
+    QWidget* TePgCon_Sheet_Edit = nullptr;
+    QWidget* TePgCon_Sheet_EditShu = nullptr;
+    QWidget* TeTabSheet_DTT = nullptr;
+    QWidget* TePgCon_Sheet_View = nullptr;
+    QWidget* TabSht_Help = nullptr;
+    QWidget* TePgCon_Sheet_Web = nullptr;
+    QTabWidget* TePageCon_Frame = nullptr;
+    QTabWidget* TePageCon_FrameShu = nullptr;
+    QTabWidget* TePageCon_DTT = nullptr;
+    ImageView* ImgView_Main_Edit_Img = nullptr;
+    ImageView* ImgView_EditShu = nullptr;
+    ImageView* Img_DTT_Main = nullptr;
+    QComboBox* CBox_FrameType = nullptr;
+    QListWidget* TePic_Main_list = nullptr;
+    QListWidget* TePic_Main_listShu = nullptr;
+    QLabel* Img_Shu02 = nullptr;
+    QLineEdit* TeEd_Text = nullptr;
+    QCheckBox* ChkBox_DTT = nullptr;
+    QMenu* TeMenu_File = nullptr;
+    QMenu* TeMenu_File_Skin = nullptr;
+    QMenu* TeMenu_File_Style = nullptr;
+    QMenu* TeMenu_temp = nullptr;
+    QAction* TeMenu_File_Exit = nullptr;
+
+    // ---- handlers ----
+    void TeMenu_File_ExitClick();
+    void TeMenu_File_StyleClick(int item);   // item 1..21
+    void TeMenu_File_SkinHueClick(int degrees);
+    void HengLayerMouseDown(Layer* sender);
+    void ShuLayerMouseDown(Layer* sender);
+    void ImgView_Main_Edit_ImgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                        int x, int y, Layer* layer);
+    void ImgView_EditShuMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                                  int y, Layer* layer);
+    void ImgView_Main_Edit_ImgPaintStage(ImageView* sender, QImage& buffer, int stage);
+    void ImgView_EditShuPaintStage(ImageView* sender, QImage& buffer, int stage);
+    virtual void Btn_Pic_LoadClick();
+
+    // Parts of the start-up that loaded; the rest of the window is disabled after a failure.
+    bool FSettingsLoaded = false;
+    bool FPictureListLoaded = false;
+    bool FTemplatesLoaded = false;
+    bool FEditLayersBuilt = false;
+    bool FStickerCanvasBuilt = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    virtual void FormClose();
+    // Runs a start-up step: reports it to StepHook first.
+    void Step(const char* name);
+    // Disables what a failed start-up left without data.
+    virtual void DisableUnloaded();
+
+    QString SettingsPath() const;
+    // The folder of the running program, with a trailing separator.
+    virtual QString ProgramFolder() const;
+    void SelectLayer(ImageView* view, Layer*& selected, RubberBandLayer*& band, Layer* layer);
+    void ApplyClickRules(Layer* clicked, bool textShown, bool yzhShown, Layer* selected,
+                         BitmapLayer* textLayer, BitmapLayer* yzhLayer, BitmapLayer* frmLayer,
+                         void (TfrmBasicMainForm::*select)(Layer*));
+    void LoadFrameInto(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer, const QString& base,
+                       int width, int height, const QRectF& pictureRect,
+                       void (TfrmBasicMainForm::*select)(Layer*));
+    BitmapLayer* NewEditLayer(ImageView* view, void (TfrmBasicMainForm::*handler)(Layer*));
+
+private:
+    void BuildForm();
+    bool closing_ = false;
+};
+
+}  // namespace mv

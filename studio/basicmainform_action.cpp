@@ -1,0 +1,298 @@
+#include "basicmainform_action.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "codec.h"
+#include "errors.h"
+#include "flash.h"
+#include "guards.h"
+#include "inifile.h"
+#include "scratchfiles.h"
+
+namespace mv {
+
+namespace {
+
+std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+int FirstSelectedRow(const QListWidget* list) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected()) return i;
+    return -1;
+}
+
+}  // namespace
+
+TfrmBasicMainForm_Action::TfrmBasicMainForm_Action(QWidget* parent)
+    : TfrmBasicMainForm_DB(parent) {
+    QMenu* help = menuBar()->addMenu(QStringLiteral("  帮助  "));
+    QAction* about = help->addAction(QStringLiteral(" 关于"));
+    about->setObjectName(QStringLiteral("TeMunu_About"));
+    connect(about, &QAction::triggered, this, [this] { Guarded(this, [&] { TeMunu_AboutClick(); }); });
+
+    connect(Img_DTT_Main, &ImageView::mouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y, Layer* l) {
+                Guarded(this, [&] { Img_DTT_MainMouseDown(b, s, x, y, l); });
+            });
+    connect(Img_DTT_Main, &ImageView::paintStage, this,
+            [this](ImageView* v, QImage& buffer, int n) { Img_DTT_MainPaintStage(v, buffer, n); });
+}
+
+// ---- start-up ----
+
+void TfrmBasicMainForm_Action::InitMainWindow() {
+    TfrmBasicMainForm_DB::InitMainWindow();
+    Step("ShowWindow");
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // The sticker canvas was built from the file the last run left; refresh it for the next.
+    QFile::remove(QString::fromLatin1(files::DTTTempBmp));
+    QFile::copy(QString::fromLatin1(files::SampleBmp), QString::fromLatin1(files::DTTTempBmp));
+}
+
+void TfrmBasicMainForm_Action::InitState() {
+    TfrmBasicMainForm_DB::InitState();
+    for (const char* name : {"TeLab_YZh_X", "TeLab_YZh_Y", "TeLab_YZhDTT_X", "TeLab_YZhDTT_Y",
+                             "TeLab_Text_X", "TeLab_Text_Y", "TeLab_DTTText_X", "TeLab_DTTText_Y"})
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->clear();
+    if (auto* move = findChild<QPushButton*>(QStringLiteral("btn_YingZhang_Move")))
+        move->setEnabled(false);
+
+    FTextFont = QFont(QStringLiteral("宋体"));
+    FTextFont.setPointSize(26);
+    FDTTTextFont = QFont(QStringLiteral("宋体"));
+    FDTTTextFont.setPointSize(12);
+    ShowFont(FTextFont, "TeLab_Text_FontName", "TeLab_Text_FontSize", "TeLab_Text_FontColor");
+    ShowFont(FTextFont, "TeLab_Text_FontNameShu", "TeLab_Text_FontSizeShu",
+             "TeLab_Text_FontColorShu");
+    ShowFont(FDTTTextFont, "TeLab_DTTText_FontName", "TeLab_DTTText_FontSize",
+             "TeLab_DTTText_FontColor");
+
+    SetDTTSetUpDefault();
+    FDTTSlot = 0;
+    FDTTSaved = false;
+    FCameraStarted = false;
+    FDTTHover = FYZhDTTHover = -1;
+    FDTTTXSlot = -1;
+    FTXHistory.clear();
+    FWebBackCount = FWebForwardCount = 0;
+    FWebWentBack = FWebWentForward = false;
+}
+
+void TfrmBasicMainForm_Action::ShowFont(const QFont& font, const char* name, const char* size,
+                                        const char* color) {
+    // Text colour is red for both fonts; the font object carries no colour of its own.
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(font.family());
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(size)))
+        l->setText(QString::number(font.pointSize()));
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(color)))
+        l->setStyleSheet(QStringLiteral("background-color: #ff0000;"));
+}
+
+void TfrmBasicMainForm_Action::SetDTTSetUpDefault() {
+    FDTTMirror = true;
+    FDTTColor = true;
+    FDTTOriginal = false;
+    FDTTBright = 20;
+    FDTTContrast = 50;
+    FDTTRed = 18;
+    FDTTGreen = 4;
+    FDTTBlue = 4;
+}
+
+void TfrmBasicMainForm_Action::LoadStartFrame() {
+    TfrmBasicMainForm_DB::LoadStartFrame();
+    TeEd_Text->setText(QStringLiteral("请在这里输入文字。"));
+    if (FCurrPic > 0 && FZorvFrm >= 0) {
+        for (QListWidget* list : {TePic_Main_list, TePic_Main_listShu})
+            if (QListWidgetItem* item = list->item(FCurrPic - 1)) item->setSelected(true);
+    }
+    Img_Shu02->show();
+    if (FCurrPic > 0 && TePic_Main_list->count() > 0) {
+        CacheSelectedPicture();
+        const int heng = TePgCon_Main->indexOf(TePgCon_Sheet_Edit);
+        const int shu = TePgCon_Main->indexOf(TePgCon_Sheet_EditShu);
+        if (FZorvStyle == 1) {
+            FZorvFrmShu = 0;
+            FCurrPageShu = 1;
+            LoadHengPicture(FHengPicLayer);
+            TePgCon_Main->setTabVisible(shu, false);
+            TePgCon_Main->setTabVisible(heng, true);
+            TePgCon_Main->setCurrentIndex(heng);
+        } else if (FZorvStyle == 0) {
+            FZorvFrmShu = FZorvFrm;
+            FCurrPageShu = FCurrPage;
+            FZorvFrm = 0;
+            FCurrPage = 1;
+            LoadShuPicture(FShuPicLayer);
+            TePgCon_Main->setTabVisible(heng, false);
+            TePgCon_Main->setTabVisible(shu, true);
+            TePgCon_Main->setCurrentIndex(shu);
+        }
+    }
+    FDTTScale = FCanvasWidth >= 1024 ? 1.2 : 1.0;
+    BuildStartDTTCanvas();
+}
+
+// ---- current picture ----
+
+void TfrmBasicMainForm_Action::CacheSelectedPicture() {
+    QListWidget* list = FZorvStyle == 0 ? TePic_Main_listShu : TePic_Main_list;
+    const int row = FirstSelectedRow(list);
+    if (row < 0) return;
+    const QString path = list->item(row)->text();
+    if (FPictureCache.count(path)) return;
+    FPictureCache.emplace(path, ReadPictureFile(Native(path)));
+}
+
+void TfrmBasicMainForm_Action::LoadPictureInto(QListWidget* list, BitmapLayer*& layer,
+                                               bool landscape) {
+    const int row = FirstSelectedRow(list);
+    if (row < 0 || !layer) return;
+    auto cached = FPictureCache.find(list->item(row)->text());
+    if (cached == FPictureCache.end()) return;
+    const bool wide = FScreenWidth >= 1024;
+    QSize size = wide ? QSize(804, 600) : QSize(624, 469);
+    QRectF rect = wide ? QRectF(QPointF(112, 84), QPointF(916, 684))
+                       : QRectF(QPointF(88, 65), QPointF(712, 534));
+    if (!landscape) {
+        size.transpose();
+        rect = QRectF(QPointF(rect.top(), rect.left()), QPointF(rect.bottom(), rect.right()));
+    }
+    layer->setBitmap(StretchNearest(cached->second, size.width(), size.height()));
+    layer->setLocation(rect);
+}
+
+void TfrmBasicMainForm_Action::LoadHengPicture(BitmapLayer*& layer) {
+    LoadPictureInto(TePic_Main_list, layer, true);
+}
+
+void TfrmBasicMainForm_Action::LoadShuPicture(BitmapLayer*& layer) {
+    LoadPictureInto(TePic_Main_listShu, layer, false);
+}
+
+void TfrmBasicMainForm_Action::Btn_Pic_LoadClick() { TfrmBasicMainForm_DB::Btn_Pic_LoadClick(); }
+
+// ---- photo-sticker canvas ----
+
+void TfrmBasicMainForm_Action::BuildStartDTTCanvas() {
+    FStickerCanvasBuilt = false;
+    if (!CDS_DTT.Active() || !FDTTPics || !FDTTMasks)
+        throw Error("The photo-sticker frames are not loaded");
+    const int i = CDS_DTT.RecNo() - 1;
+    FDTTPics->ExtractToFile(i, files::TempJpg);
+    FDTTMasks->ExtractToFile(i, files::TempMaskJpg);
+    BuildDTTCanvas(320, 240, QString::fromLatin1(files::TempJpg),
+                   QString::fromLatin1(files::TempMaskJpg));
+    FStickerCanvasBuilt = true;
+}
+
+void TfrmBasicMainForm_Action::BuildDTTCanvas(int width, int height, const QString& frameFile,
+                                              const QString& maskFile) {
+    FSelDTTLayer = nullptr;
+    FDTTRubberBand = nullptr;
+    FDTTPicLayer = FDTTFrmLayer = FDTTTextLayer = FDTTYZhLayer = nullptr;
+    Img_DTT_Main->clearLayers();
+    SetCustomPaintStage(Img_DTT_Main);
+    Img_DTT_Main->setScale(FDTTScale);
+    Img_DTT_Main->setCanvasSize(width, height, 0xFFFFFFFF);
+
+    FDTTPicLayer = Img_DTT_Main->addLayer<BitmapLayer>();
+    FDTTPicLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
+    FDTTPicLayer->setLocation(QRectF(0, 0, width, height));
+    FDTTPicLayer->setScaled(true);
+    FDTTPicLayer->setBitmap(ReadPictureFile(files::DTTTempBmp));
+
+    if (ChkBox_DTT->isChecked()) {
+        FDTTFrmLayer = Img_DTT_Main->addLayer<BitmapLayer>();
+        BuildDTTFrameLayer(width, height, frameFile, maskFile);
+    }
+    AddDTTLayer(Img_DTT_Main, FDTTTextLayer);
+    AddDTTLayer(Img_DTT_Main, FDTTYZhLayer);
+}
+
+void TfrmBasicMainForm_Action::BuildDTTFrameLayer(int width, int height, const QString& frameFile,
+                                                  const QString& maskFile) {
+    if (!ChkBox_DTT->isChecked() || !FDTTFrmLayer) return;
+    FDTTFrmLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
+    FDTTFrmLayer->setLocation(QRectF(0, 0, width, height));
+    FDTTFrmLayer->setScaled(true);
+    Bitmap32 frame = StretchNearest(ReadPictureFile(Native(frameFile)), width, height);
+    const Bitmap32 mask = StretchNearest(ReadPictureFile(Native(maskFile)), width, height);
+    ApplyMask(frame, mask);
+    FDTTFrmLayer->setBitmap(std::move(frame));
+}
+
+void TfrmBasicMainForm_Action::AddDTTLayer(ImageView* view, BitmapLayer*& layer) {
+    layer = view->addLayer<BitmapLayer>();
+    layer->setBitmap(Bitmap32());
+    layer->setDrawMode(BitmapLayer::DrawMode::Blend);
+    layer->setLocation(QRectF(QPointF(200, 160), QPointF(320, 240)));
+    layer->setScaled(true);
+    connect(layer, &Layer::mouseDown, this,
+            [this](Layer* sender, Qt::MouseButton, Qt::KeyboardModifiers, QPointF) {
+                Guarded(this, [&] { DTTLayerMouseDown(sender); });
+            });
+}
+
+void TfrmBasicMainForm_Action::SelectDTTLayer(Layer* layer) {
+    SelectLayer(Img_DTT_Main, FSelDTTLayer, FDTTRubberBand, layer);
+}
+
+void TfrmBasicMainForm_Action::DTTLayerMouseDown(Layer* sender) {
+    if (sender) SelectDTTLayer(sender);
+}
+
+void TfrmBasicMainForm_Action::Img_DTT_MainMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int,
+                                                     int, Layer* layer) {
+    ApplyClickRules(layer, FDTTTextShown, FDTTYZhShown, FSelDTTLayer, FDTTTextLayer,
+                    FDTTYZhLayer, FDTTFrmLayer,
+                    static_cast<void (TfrmBasicMainForm::*)(Layer*)>(
+                        &TfrmBasicMainForm_Action::SelectDTTLayer));
+}
+
+void TfrmBasicMainForm_Action::Img_DTT_MainPaintStage(ImageView* sender, QImage& buffer, int) {
+    PaintCheckerboard(sender, buffer);
+}
+
+// ---- shutdown ----
+
+void TfrmBasicMainForm_Action::SaveExtraSettings() {
+    TfrmBasicMainForm_DB::SaveExtraSettings();
+    const int row = FirstSelectedRow(TePic_Main_list);
+    FCurrPic = row >= 0 ? row + 1 : -1;
+    const QString ui = QString::fromLatin1(files::SettingsSection);
+    FIniFile->writeInteger(ui, "CurrPic", FCurrPic);
+    FIniFile->writeInteger(ui, "CurrPage", 1);
+    FIniFile->writeInteger(ui, "ZorvFrm", 0);
+}
+
+void TfrmBasicMainForm_Action::FormClose() {
+    TfrmBasicMainForm_DB::FormClose();
+    // The camera preview is not connected while no capture window exists.
+    FCapWnd = 0;
+}
+
+// ---- single instance and About ----
+
+void TfrmBasicMainForm_Action::WMActivateInstance(int message) {
+    if (message != kActivateMessage) return;
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmBasicMainForm_Action::TeMunu_AboutClick() {
+    if (frmflash) frmflash->ShowModal();
+}
+
+}  // namespace mv

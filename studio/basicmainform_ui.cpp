@@ -1,0 +1,259 @@
+// The main window's widget tree, built in one place. Behaviour lives in the layer classes.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "basicmainform.h"
+#include "guards.h"
+
+namespace mv {
+
+namespace {
+
+const char* const kStyleCaptions[21] = {
+    "风格一", "风格二", "风格三", "风格四", "风格五", "风格六", "风格七",
+    "风格八", "风格九", "风格十", "风格十一", "风格十二", "风格十三", "风格十四",
+    "风格十五", "风格十六", "风格十七", "风格十八", "风格十九", "风格二十", "风格二十一"};
+
+template <class W>
+W* Named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QWidget* Sheet(QTabWidget* tabs, const char* name, const QString& caption) {
+    auto* w = Named(new QWidget, name);
+    tabs->addTab(w, caption);
+    return w;
+}
+
+QLabel* Caption(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* l = Named(new QLabel(text, parent), name);
+    return l;
+}
+
+// A template sheet whose browser is not filled yet shows a calm note instead of a bare page.
+void PendingNote(QWidget* sheet, QVBoxLayout* layout) {
+    auto* note = new QLabel(QStringLiteral("模板浏览将在此处显示"), sheet);
+    note->setAlignment(Qt::AlignCenter);
+    note->setEnabled(false);
+    layout->addWidget(note, 1);
+}
+
+}  // namespace
+
+void TfrmBasicMainForm::BuildForm() {
+    setWindowTitle(QStringLiteral("Mirvane V2.0 Lumoset"));
+    resize(1024, 720);
+
+    // Menus.
+    auto* bar = Named(menuBar(), "TeMenu_Main");
+    TeMenu_File = Named(bar->addMenu(QStringLiteral("  文件  ")), "TeMenu_File");
+    TeMenu_File_Skin = Named(TeMenu_File->addMenu(QStringLiteral("皮肤")), "TeMenu_File_Skin");
+    TeMenu_File_Style = Named(TeMenu_File_Skin->addMenu(QStringLiteral("风格")), "TeMenu_File_Style");
+    for (int i = 0; i < 21; ++i) {
+        QAction* a = TeMenu_File_Style->addAction(QString::fromUtf8(kStyleCaptions[i]));
+        a->setObjectName(QStringLiteral("TeMenu_File_Style%1").arg(i + 1, 2, 10, QChar('0')));
+        connect(a, &QAction::triggered, this,
+                [this, i] { Guarded(this, [&] { TeMenu_File_StyleClick(i + 1); }); });
+    }
+    TeMenu_temp = Named(TeMenu_File_Skin->addMenu(QStringLiteral("色度")), "TeMenu_temp");
+    for (int d = 30; d <= 210; d += 30) {
+        QAction* a = TeMenu_temp->addAction(QStringLiteral("%1度").arg(d));
+        a->setObjectName(d == 30 ? QStringLiteral("File_Skin30")
+                                 : QStringLiteral("TeMenu_File_Skin%1").arg(d));
+        connect(a, &QAction::triggered, this,
+                [this, d] { Guarded(this, [&] { TeMenu_File_SkinHueClick(d); }); });
+    }
+    TeMenu_File->addSeparator();
+    TeMenu_File_Exit = Named(TeMenu_File->addAction(QStringLiteral("退出")), "TeMenu_File_Exit");
+    connect(TeMenu_File_Exit, &QAction::triggered, this,
+            [this] { Guarded(this, [&] { TeMenu_File_ExitClick(); }); });
+
+    // Main page control.
+    TePgCon_Main = Named(new QTabWidget(this), "TePgCon_Main");
+    TePgCon_Main->setDocumentMode(true);
+    setCentralWidget(TePgCon_Main);
+    TePgCon_Sheet_Edit = Sheet(TePgCon_Main, "TePgCon_Sheet_Edit", QStringLiteral("数码相片处理"));
+    TePgCon_Sheet_EditShu =
+        Sheet(TePgCon_Main, "TePgCon_Sheet_EditShu", QStringLiteral("数码相片处理"));
+    TeTabSheet_DTT = Sheet(TePgCon_Main, "TeTabSheet_DTT", QStringLiteral("大头贴DIY"));
+    TePgCon_Sheet_View = Sheet(TePgCon_Main, "TePgCon_Sheet_View", QStringLiteral("欣赏"));
+    TabSht_Help = Sheet(TePgCon_Main, "TabSht_Help", QStringLiteral("帮助"));
+    TePgCon_Sheet_Web = Sheet(TePgCon_Main, "TePgCon_Sheet_Web", QStringLiteral("主站"));
+    // Shipped state: the portrait sheet shows only when a portrait picture is open; the
+    // sample sheet is never shown.
+    TePgCon_Main->setTabVisible(TePgCon_Main->indexOf(TePgCon_Sheet_EditShu), false);
+    TePgCon_Main->setTabVisible(TePgCon_Main->indexOf(TePgCon_Sheet_View), false);
+
+    // One edit sheet: the view in its group box, the template tabs and the picture list.
+    struct EditSheet {
+        ImageView* view;
+        QTabWidget* tabs;
+        QListWidget* list;
+        QVBoxLayout* side;
+    };
+    auto buildEdit = [this](QWidget* sheet, const char* viewName, const char* tabsName,
+                            const char* const sheetNames[4], const char* listName,
+                            const char* const buttonNames[3]) {
+        auto* row = new QHBoxLayout(sheet);
+        row->setContentsMargins(6, 6, 6, 6);
+        auto* box = new QGroupBox(sheet);
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(2, 2, 2, 2);
+        auto* view = Named(new ImageView(box), viewName);
+        boxLayout->addWidget(view);
+        row->addWidget(box, 1);
+
+        auto* side = new QVBoxLayout;
+        auto* tabs = Named(new QTabWidget(sheet), tabsName);
+        const QString captions[4] = {QStringLiteral("画框"), QStringLiteral("印章"),
+                                     QStringLiteral("特效"), QStringLiteral("文字")};
+        for (int i = 0; i < 4; ++i) Sheet(tabs, sheetNames[i], captions[i]);
+        tabs->setFixedWidth(300);
+        side->addWidget(tabs, 3);
+        auto* list = Named(new QListWidget(sheet), listName);
+        list->setFixedWidth(300);
+        side->addWidget(list, 1);
+        auto* buttons = new QHBoxLayout;
+        const QString labels[3] = {QStringLiteral("载入"), QStringLiteral("删除"),
+                                   QStringLiteral("全部删除")};
+        for (int i = 0; i < 3; ++i)
+            buttons->addWidget(Named(new QPushButton(labels[i], sheet), buttonNames[i]));
+        side->addLayout(buttons);
+        row->addLayout(side);
+        return EditSheet{view, tabs, list, side};
+    };
+
+    static const char* const hengSheets[4] = {"TeZorvFrm_Sheet", "TeYingZhangFrm_Sheet",
+                                              "TeTeXiaoFrm_Sheet", "Te_TextFrm_Sheet"};
+    static const char* const hengButtons[3] = {"Btn_Pic_Load", "TeBtn_DeleteFile", "TeButton1"};
+    EditSheet heng = buildEdit(TePgCon_Sheet_Edit, "ImgView_Main_Edit_Img", "TePageCon_Frame",
+                               hengSheets, "TePic_Main_list", hengButtons);
+    ImgView_Main_Edit_Img = heng.view;
+    TePageCon_Frame = heng.tabs;
+    TePic_Main_list = heng.list;
+
+    static const char* const shuSheets[4] = {"TeTabSheet1", "TeTabSheet2", "TeTabSheet3",
+                                             "TeTabSheet9"};
+    static const char* const shuButtons[3] = {"TeButton28", "TeButton29", "TeButton30"};
+    EditSheet shu = buildEdit(TePgCon_Sheet_EditShu, "ImgView_EditShu", "TePageCon_FrameShu",
+                              shuSheets, "TePic_Main_listShu", shuButtons);
+    ImgView_EditShu = shu.view;
+    TePageCon_FrameShu = shu.tabs;
+    TePic_Main_listShu = shu.list;
+
+    // Landscape frame sheet: the frame kind list and the small picture beside the page buttons.
+    {
+        QWidget* frm = TePageCon_Frame->widget(0);
+        auto* v = new QVBoxLayout(frm);
+        auto* top = new QHBoxLayout;
+        CBox_FrameType = Named(new QComboBox(frm), "CBox_FrameType");
+        CBox_FrameType->addItems({QStringLiteral("普通"), QStringLiteral("Q版"),
+                                  QStringLiteral("艺术")});
+        top->addWidget(CBox_FrameType, 1);
+        Img_Shu02 = Named(new QLabel(frm), "Img_Shu02");
+        Img_Shu02->setFixedSize(28, 22);
+        Img_Shu02->hide();
+        top->addWidget(Img_Shu02);
+        v->addLayout(top);
+        PendingNote(frm, v);
+    }
+    // Stamp sheets carry the stamp position labels and the move button.
+    {
+        QWidget* yzh = TePageCon_Frame->widget(1);
+        auto* v = new QVBoxLayout(yzh);
+        auto* pos = new QHBoxLayout;
+        pos->addWidget(Caption(yzh, "TeLab_YZh_X", QStringLiteral("X")));
+        pos->addWidget(Caption(yzh, "TeLab_YZh_Y", QStringLiteral("Y")));
+        pos->addWidget(Named(new QPushButton(QStringLiteral("移动"), yzh), "btn_YingZhang_Move"));
+        v->addLayout(pos);
+        PendingNote(yzh, v);
+    }
+    {
+        QWidget* tx = TePageCon_Frame->widget(2);
+        PendingNote(tx, new QVBoxLayout(tx));
+        QWidget* txShu = TePageCon_FrameShu->widget(2);
+        PendingNote(txShu, new QVBoxLayout(txShu));
+        QWidget* frmShu = TePageCon_FrameShu->widget(0);
+        PendingNote(frmShu, new QVBoxLayout(frmShu));
+        QWidget* yzhShu = TePageCon_FrameShu->widget(1);
+        PendingNote(yzhShu, new QVBoxLayout(yzhShu));
+    }
+    // Text sheets: the text box and the font labels.
+    auto buildText = [](QWidget* sheet, const char* x, const char* y, const char* name,
+                        const char* size, const char* color, QLineEdit** edit) {
+        auto* v = new QVBoxLayout(sheet);
+        if (edit) {
+            *edit = Named(new QLineEdit(sheet), "TeEd_Text");
+            v->addWidget(*edit);
+        }
+        auto* font = new QHBoxLayout;
+        font->addWidget(Caption(sheet, name));
+        font->addWidget(Caption(sheet, size));
+        auto* swatch = Caption(sheet, color);
+        swatch->setFixedSize(24, 16);
+        swatch->setAutoFillBackground(true);
+        font->addWidget(swatch);
+        v->addLayout(font);
+        if (x) {
+            auto* pos = new QHBoxLayout;
+            pos->addWidget(Caption(sheet, x, QStringLiteral("X")));
+            pos->addWidget(Caption(sheet, y, QStringLiteral("Y")));
+            v->addLayout(pos);
+        }
+        v->addStretch(1);
+    };
+    buildText(TePageCon_Frame->widget(3), "TeLab_Text_X", "TeLab_Text_Y", "TeLab_Text_FontName",
+              "TeLab_Text_FontSize", "TeLab_Text_FontColor", &TeEd_Text);
+    buildText(TePageCon_FrameShu->widget(3), nullptr, nullptr, "TeLab_Text_FontNameShu",
+              "TeLab_Text_FontSizeShu", "TeLab_Text_FontColorShu", nullptr);
+
+    // Photo-sticker sheet: the sticker view and its template tabs.
+    {
+        auto* row = new QHBoxLayout(TeTabSheet_DTT);
+        row->setContentsMargins(6, 6, 6, 6);
+        auto* box = new QGroupBox(TeTabSheet_DTT);
+        auto* boxLayout = new QVBoxLayout(box);
+        Img_DTT_Main = Named(new ImageView(box), "Img_DTT_Main");
+        boxLayout->addWidget(Img_DTT_Main);
+        row->addWidget(box, 1);
+        auto* side = new QVBoxLayout;
+        ChkBox_DTT = Named(new QCheckBox(QStringLiteral("大头贴"), TeTabSheet_DTT), "ChkBox_DTT");
+        ChkBox_DTT->setChecked(true);
+        side->addWidget(ChkBox_DTT);
+        TePageCon_DTT = Named(new QTabWidget(TeTabSheet_DTT), "TePageCon_DTT");
+        TePageCon_DTT->setFixedWidth(300);
+        QWidget* dttFrm = Sheet(TePageCon_DTT, "TeTabSheet4", QStringLiteral("画框"));
+        PendingNote(dttFrm, new QVBoxLayout(dttFrm));
+        QWidget* dttYzh = Sheet(TePageCon_DTT, "TeTabSheet5", QStringLiteral("印章"));
+        {
+            auto* v = new QVBoxLayout(dttYzh);
+            auto* pos = new QHBoxLayout;
+            pos->addWidget(Caption(dttYzh, "TeLab_YZhDTT_X", QStringLiteral("X")));
+            pos->addWidget(Caption(dttYzh, "TeLab_YZhDTT_Y", QStringLiteral("Y")));
+            v->addLayout(pos);
+            PendingNote(dttYzh, v);
+        }
+        QWidget* dttTx = Sheet(TePageCon_DTT, "TeTabSheet6", QStringLiteral("特效"));
+        PendingNote(dttTx, new QVBoxLayout(dttTx));
+        QWidget* dttText = Sheet(TePageCon_DTT, "TeTabSheet7", QStringLiteral("文字"));
+        buildText(dttText, "TeLab_DTTText_X", "TeLab_DTTText_Y", "TeLab_DTTText_FontName",
+                  "TeLab_DTTText_FontSize", "TeLab_DTTText_FontColor", nullptr);
+        side->addWidget(TePageCon_DTT, 1);
+        row->addLayout(side);
+    }
+    for (QWidget* sheet : {TePgCon_Sheet_View, TabSht_Help, TePgCon_Sheet_Web})
+        PendingNote(sheet, new QVBoxLayout(sheet));
+}
+
+}  // namespace mv

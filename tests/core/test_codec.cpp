@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "codec.h"
+#include "errors.h"
+#include "picutil.h"
+
+namespace mv {
+namespace {
+
+namespace fs = std::filesystem;
+
+Bitmap24 Smooth(int w, int h) {
+    Bitmap24 bmp(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bmp.setRgb(x, y,
+                       (uint32_t(std::min(255, x * 4)) << 16) |
+                           (uint32_t(std::min(255, y * 4)) << 8) | uint32_t((x + y) % 128 + 64));
+    return bmp;
+}
+
+int MaxError(const Bitmap24& a, const Bitmap24& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (std::size_t i = 0; i < static_cast<std::size_t>(a.width()) * 3; ++i)
+            worst = std::max(worst, std::abs(a.row(y)[i] - b.row(y)[i]));
+    return worst;
+}
+
+// Offset of the first SOF0 marker.
+std::size_t FindSof(const std::vector<uint8_t>& jpeg) {
+    for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) return i;
+    ADD_FAILURE() << "no SOF0";
+    return 0;
+}
+
+class CodecFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "mvcodecXXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+TEST(Jpeg, RoundTripKeepsSizeAndColours) {
+    for (auto [w, h] : {std::pair{65, 33}, std::pair{1, 1}, std::pair{17, 3}}) {
+        const Bitmap24 src = Smooth(w, h);
+        const std::vector<uint8_t> jpeg = EncodeJpeg(src);
+        ASSERT_GE(jpeg.size(), 4u);
+        EXPECT_EQ(jpeg[0], 0xFF);
+        EXPECT_EQ(jpeg[1], 0xD8);
+        const Bitmap24 back = DecodeJpeg(jpeg.data(), jpeg.size());
+        ASSERT_EQ(back.width(), w);
+        ASSERT_EQ(back.height(), h);
+        EXPECT_LE(MaxError(src, back), 10) << w << "x" << h;
+    }
+    // Lower quality, smaller file.
+    const Bitmap24 src = Smooth(64, 64);
+    EXPECT_LT(EncodeJpeg(src, 20).size(), EncodeJpeg(src, 90).size());
+}
+
+TEST(Jpeg, TruncatedAndDamagedFilesRaiseFormatError) {
+    std::mt19937 gen(3);
+    Bitmap24 noisy(48, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 48; ++x) noisy.setRgb(x, y, gen() & 0xFFFFFF);
+    const std::vector<uint8_t> good = EncodeJpeg(noisy);
+    ASSERT_NO_THROW(DecodeJpeg(good.data(), good.size()));
+
+    for (std::size_t cut : {std::size_t{1}, std::size_t{10}, good.size() / 2, good.size() - 2}) {
+        EXPECT_THROW(DecodeJpeg(good.data(), cut), FormatError) << "cut at " << cut;
+    }
+    EXPECT_THROW(DecodeJpeg(good.data(), 0), FormatError);
+
+    std::vector<uint8_t> damaged = good;
+    damaged[FindSof(damaged) + 9] = 7;  // component count
+    EXPECT_THROW(DecodeJpeg(damaged.data(), damaged.size()), FormatError);
+
+    damaged = good;
+    for (std::size_t i = 2; i < 200; ++i) damaged[i] = static_cast<uint8_t>(gen());
+    EXPECT_THROW(DecodeJpeg(damaged.data(), damaged.size()), FormatError);
+
+    const std::vector<uint8_t> bmp = EncodeBmp24(noisy);
+    EXPECT_THROW(DecodeJpeg(bmp.data(), bmp.size()), FormatError);
+}
+
+TEST(Jpeg, HugeDimensionsAreRefused) {
+    std::vector<uint8_t> jpeg = EncodeJpeg(Smooth(16, 16));
+    const std::size_t sof = FindSof(jpeg);
+    // 20000 x 20000 (0x4E20) in the frame header.
+    jpeg[sof + 5] = 0x4E;
+    jpeg[sof + 6] = 0x20;
+    jpeg[sof + 7] = 0x4E;
+    jpeg[sof + 8] = 0x20;
+    try {
+        DecodeJpeg(jpeg.data(), jpeg.size());
+        FAIL() << "accepted";
+    } catch (const FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("20000 x 20000"), std::string::npos) << e.what();
+    }
+}
+
+Bitmap24 RandomBmp(int w, int h, uint32_t seed) {
+    std::mt19937 gen(seed);
+    Bitmap24 bmp(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bmp.setRgb(x, y, gen() & 0xFFFFFF);
+    return bmp;
+}
+
+void Put32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+TEST(Bmp, RoundTrips24And32BitWithOddWidths) {
+    for (int w : {1, 2, 3, 5, 8}) {
+        const Bitmap24 src = RandomBmp(w, 3, static_cast<uint32_t>(w));
+        const std::vector<uint8_t> file = EncodeBmp24(src);
+        EXPECT_EQ(file.size(), 54 + src.stride() * 3);
+        EXPECT_EQ(ToBitmap24(DecodeBmp(file.data(), file.size())), src) << w;
+        EXPECT_EQ(DecodeBmp24(file.data(), file.size()), src) << w;
+        const Bitmap32 opaque = DecodeBmp(file.data(), file.size());
+        EXPECT_EQ(opaque.at(0, 0) >> 24, 0xFFu);
+    }
+    Bitmap32 argb(5, 3);
+    for (int i = 0; i < 15; ++i) argb.data()[i] = Argb(i * 17, i, 2 * i, 3 * i);
+    const std::vector<uint8_t> file = EncodeBmp32(argb);
+    EXPECT_EQ(DecodeBmp(file.data(), file.size()), argb);
+    EXPECT_EQ(DecodeBmp24(file.data(), file.size()), ToBitmap24(argb));
+}
+
+TEST(Bmp, TopDownBitfieldsAndZeroAlpha) {
+    const Bitmap24 src = RandomBmp(5, 4, 9);
+    // Top-down: negative height, rows in reading order.
+    std::vector<uint8_t> file = EncodeBmp24(src);
+    Put32(file, 22, static_cast<uint32_t>(-4));
+    for (int y = 0; y < 4; ++y)
+        std::copy(src.row(y), src.row(y) + src.stride(), file.begin() + 54 + y * src.stride());
+    EXPECT_EQ(ToBitmap24(DecodeBmp(file.data(), file.size())), src);
+    EXPECT_EQ(DecodeBmp24(file.data(), file.size()), src);
+
+    // 32-bit with all alpha bytes 0 reads as opaque.
+    Bitmap32 clear = ToBitmap32(src);
+    for (std::size_t i = 0; i < clear.pixelCount(); ++i) clear.data()[i] &= 0x00FFFFFF;
+    std::vector<uint8_t> zeroAlpha = EncodeBmp32(clear);
+    EXPECT_EQ(DecodeBmp(zeroAlpha.data(), zeroAlpha.size()), ToBitmap32(src));
+
+    // BI_BITFIELDS with the standard masks after a 40-byte header.
+    std::vector<uint8_t> fields = EncodeBmp32(ToBitmap32(src));
+    const uint8_t masks[12] = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0};
+    fields.insert(fields.begin() + 54, masks, masks + 12);
+    Put32(fields, 10, 66);
+    Put32(fields, 30, 3);
+    EXPECT_EQ(DecodeBmp(fields.data(), fields.size()), ToBitmap32(src));
+    fields[54] = 0xFF;  // red mask 0x00FF00FF: not supported
+    EXPECT_THROW(DecodeBmp(fields.data(), fields.size()), FormatError);
+}
+
+TEST(Bmp, BadFilesRaiseFormatError) {
+    const Bitmap24 src = RandomBmp(5, 3, 10);
+    const std::vector<uint8_t> good = EncodeBmp24(src);
+    const std::vector<uint8_t> good32 = EncodeBmp32(ToBitmap32(src));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    auto patched = [&](const char* name, std::size_t at, uint32_t v) {
+        std::vector<uint8_t> b = good;
+        Put32(b, at, v);
+        cases.push_back({name, b});
+    };
+    cases.push_back({"empty", {}});
+    cases.push_back({"header only", {good.begin(), good.begin() + 30}});
+    cases.push_back({"truncated rows", {good.begin(), good.end() - 2 - 16}});
+    cases.push_back({"truncated 32-bit", {good32.begin(), good32.end() - 1}});
+    std::mt19937 gen(5);
+    std::vector<uint8_t> garbage(300);
+    for (auto& b : garbage) b = static_cast<uint8_t>(gen());
+    garbage[0] = 'B';
+    garbage[1] = 'M';
+    cases.push_back({"garbage", garbage});
+    patched("huge", 18, 20000);
+    Put32(cases.back().bytes, 22, 20000);
+    patched("zero width", 18, 0);
+    patched("negative width", 18, static_cast<uint32_t>(-5));
+    patched("zero height", 22, 0);
+    patched("most negative height", 22, 0x80000000u);
+    patched("8 bits", 28, 8);
+    patched("RLE", 30, 1);
+    patched("offset past end", 10, 100000);
+    patched("offset inside header", 10, 20);
+    patched("core header", 14, 12);
+    patched("header past end", 14, 1000);
+    for (const Case& c : cases) {
+        EXPECT_THROW(DecodeBmp(c.bytes.data(), c.bytes.size()), FormatError) << c.name;
+        EXPECT_THROW(DecodeBmp24(c.bytes.data(), c.bytes.size()), FormatError) << c.name;
+    }
+    // A last row without its padding is still inside the file.
+    EXPECT_EQ(DecodeBmp24(good.data(), good.size() - 1), src);
+}
+
+TEST_F(CodecFiles, FilesRoundTripThroughJpegAndBitmapHelpers) {
+    const Bitmap24 src = Smooth(37, 21);
+    WriteBmp24File(Path("in.bmp"), src);
+    const JpegImage jpeg = LoadBitmapAsJpeg(Path("in.bmp"));
+    EXPECT_EQ(jpeg.Quality(), 90);
+    EXPECT_EQ(jpeg.Picture(), src);
+    jpeg.SaveToFile(Path("out.jpg"));
+    Bitmap24 back;
+    LoadJpegToBitmap(Path("out.jpg"), back);
+    ASSERT_EQ(back.width(), 37);
+    ASSERT_EQ(back.height(), 21);
+    EXPECT_LE(MaxError(src, back), 10);
+
+    EXPECT_EQ(ToBitmap24(ReadPictureFile(Path("in.bmp"))), src);
+    EXPECT_EQ(ToBitmap24(ReadPictureFile(Path("out.jpg"))), back);
+    Bitmap32 argb = ToBitmap32(src);
+    argb.at(3, 4) = Argb(10, 1, 2, 3);
+    WriteBmp32File(Path("alpha.bmp"), argb);
+    EXPECT_EQ(ReadBmpFile(Path("alpha.bmp")), argb);
+
+    EXPECT_THROW(LoadBitmapAsJpeg(Path("out.jpg")), FormatError);  // not a bitmap
+    EXPECT_THROW(LoadJpegToBitmap(Path("in.bmp"), back), FormatError);
+    try {
+        LoadJpegToBitmap(Path("missing.jpg"), back);
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.jpg"), std::string::npos);
+    }
+    const uint8_t text[] = "hello";
+    WriteFileAtomic(Path("x.txt"), text, 5);
+    EXPECT_THROW(ReadPictureFile(Path("x.txt")), FormatError);
+}
+
+TEST_F(CodecFiles, WriteFileAtomicReplacesAndLeavesNoTemporaries) {
+    const uint8_t first[] = {1, 2, 3}, second[] = {9};
+    WriteFileAtomic(Path("f.bin"), first, 3);
+    WriteFileAtomic(Path("f.bin"), second, 1);
+    EXPECT_EQ(ReadFileBytes(Path("f.bin")), std::vector<uint8_t>{9});
+    WriteFileAtomic(Path("empty.bin"), nullptr, 0);
+    EXPECT_TRUE(ReadFileBytes(Path("empty.bin")).empty());
+    EXPECT_THROW(WriteFileAtomic(Path("no/such/dir.bin"), first, 3), FileError);
+    EXPECT_THROW(ReadFileBytes(dir_.string()), FileError);
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 2);
+}
+
+}  // namespace
+}  // namespace mv

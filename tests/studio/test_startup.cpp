@@ -1,0 +1,438 @@
+// Start-up and shutdown of the studio's main window in a generated demo folder.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <memory>
+
+#include "basicmainform_action.h"
+#include "errors.h"
+#include "messagebox.h"
+#include "screeninfo.h"
+#include "singleinstance.h"
+#include "theme.h"
+
+namespace mv {
+namespace {
+
+// The window with its program folder in the test's folder.
+class TestForm : public TfrmBasicMainForm_Action {
+public:
+    explicit TestForm(QString programDir) : programDir_(std::move(programDir)) {}
+    QString ProgramFolder() const override { return programDir_; }
+
+private:
+    QString programDir_;
+};
+
+// Made once per test run by the demo_generate fixture; every test works on a copy.
+QString DemoMaster() {
+    const QString dir = QStringLiteral(DEMO_MASTER);
+    return QFile::exists(dir + "/Skin/Skin.vlix") ? dir : QString();
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class StudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString master = DemoMaster();
+        ASSERT_FALSE(master.isEmpty()) << "no demo installation at " DEMO_MASTER;
+        ASSERT_TRUE(work_.isValid());
+        QProcess cp;
+        cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), master + "/.", work_.path()});
+        ASSERT_TRUE(cp.waitForFinished(60000) && cp.exitCode() == 0);
+        previousDir_ = QDir::currentPath();
+        QDir::setCurrent(work_.path());
+        qputenv("XDG_CONFIG_HOME", (work_.path() + "/config").toUtf8());
+        ScreenInfo::setOverride(QSize(1024, 768));
+        MessageBox::setHook([this](MessageBox::Kind, const QString& text) {
+            messages_ << text;
+            return 1;
+        });
+    }
+
+    void TearDown() override {
+        form_.reset();
+        MessageBox::setHook(nullptr);
+        QDir::setCurrent(previousDir_);
+    }
+
+    QString Path(const QString& name) const { return work_.path() + "/" + name; }
+    QString ProgramDir() const { return work_.path() + "/"; }
+
+    TestForm& Start(std::function<void(const char*)> hook = {}) {
+        form_ = std::make_unique<TestForm>(ProgramDir());
+        form_->StepHook = std::move(hook);
+        form_->FormCreate();
+        return *form_;
+    }
+
+    void Close() {
+        form_->close();
+        form_.reset();
+    }
+
+    QTemporaryDir work_;
+    QString previousDir_;
+    QStringList messages_;
+    std::unique_ptr<TestForm> form_;
+};
+
+TEST_F(StudioTest, StartsInOrderAndBuildsBothEditViews) {
+    QStringList steps;
+    TestForm& f = Start([&](const char* step) { steps << step; });
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    EXPECT_EQ(steps, QStringList({"ProgramDir", "LoadSettings", "InitState",
+                                  "SetEditPaintStages", "WriteInstallKey", "ApplySkin",
+                                  "LoadFrameTypes", "LoadTemplates", "LoadStartFrame", "InitDone",
+                                  "ShowWindow"}));
+    EXPECT_EQ(f.windowTitle(), "Mirvane V2.0 Lumoset");
+    EXPECT_EQ(f.FProgramDir, ProgramDir());
+
+    // Landscape view: screen-sized canvas, picture layer placed and selected, frame over all.
+    EXPECT_EQ(f.ImgView_Main_Edit_Img->canvasSize(), QSize(1024, 768));
+    EXPECT_EQ(f.FHengPicLayer->location(), QRectF(QPointF(112, 84), QPointF(916, 684)));
+    EXPECT_EQ(f.FHengFrmLayer->location(), QRectF(0, 0, 1024, 768));
+    EXPECT_EQ(f.FSelHengLayer, f.FHengPicLayer);
+    EXPECT_EQ(f.FHengYZhLayer->location(), QRectF(QPointF(600, 600), QPointF(1024, 768)));
+    // Portrait view: the screen turned by 90 degrees.
+    EXPECT_EQ(f.ImgView_EditShu->canvasSize(), QSize(768, 1024));
+    EXPECT_EQ(f.FShuPicLayer->location(), QRectF(QPointF(84, 112), QPointF(684, 916)));
+    EXPECT_EQ(f.FShuFrmLayer->location(), QRectF(0, 0, 768, 1024));
+    EXPECT_EQ(f.FSelShuLayer, f.FShuPicLayer);
+    EXPECT_NEAR(f.ImgView_Main_Edit_Img->scale(), 0.6, 1e-6);
+    EXPECT_NEAR(f.ImgView_EditShu->scale(), 0.55, 1e-6);
+    // Layers bottom to top: picture, frame, stamp, text, with the frame's mask as alpha.
+    EXPECT_EQ(f.FHengPicLayer->index() + 1, f.FHengFrmLayer->index());
+    EXPECT_LT(f.FHengFrmLayer->index(), f.FHengYZhLayer->index());
+    EXPECT_LT(f.FHengYZhLayer->index(), f.FHengTextLayer->index());
+    const Bitmap32& frame = f.FHengFrmLayer->bitmap();
+    ASSERT_EQ(frame.width(), 1024);
+    EXPECT_EQ(frame.at(512, 384) >> 24, 0u) << "the picture window is open";
+    EXPECT_EQ(frame.at(2, 2) >> 24, 255u) << "the border is opaque";
+
+    // Sticker canvas: 320 x 240 with its frame, text and stamp layers.
+    EXPECT_EQ(f.Img_DTT_Main->canvasSize(), QSize(320, 240));
+    ASSERT_NE(f.FDTTPicLayer, nullptr);
+    ASSERT_NE(f.FDTTFrmLayer, nullptr);
+    EXPECT_EQ(f.FDTTYZhLayer->location(), QRectF(QPointF(200, 160), QPointF(320, 240)));
+    EXPECT_NEAR(f.FDTTScale, 1.2, 1e-9);
+
+    // Templates, frame kinds, labels, fonts and the scratch files that stay.
+    EXPECT_EQ(f.CDS_Frame, &f.CDS_FramePTHeng);
+    EXPECT_GE(f.CDS_FramePTHeng.RecordCount(), 12);
+    EXPECT_EQ(f.CDS_TX.RecordCount(), 28);
+    EXPECT_EQ(f.CDS_YZh.RecordCount(), f.CDS_YZHShu.RecordCount());
+    EXPECT_EQ(f.TXPageNames.size(), 7);
+    EXPECT_GE(f.CBox_FrameType->count(), 1);
+    EXPECT_EQ(f.CBox_FrameType->currentIndex(), 0);
+    EXPECT_EQ(f.TeEd_Text->text(), QStringLiteral("请在这里输入文字。"));
+    EXPECT_TRUE(f.findChild<QLabel*>("TeLab_YZh_X")->text().isEmpty());
+    EXPECT_EQ(f.findChild<QLabel*>("TeLab_Text_FontSize")->text(), "26");
+    EXPECT_TRUE(QFile::exists(Path("tempShu.jpg")));
+    EXPECT_TRUE(QFile::exists(Path("tempShu_M.jpg")));
+    EXPECT_FALSE(QFile::exists(Path("Main.txt")));
+    EXPECT_TRUE(QDir(Path("Skin")).entryList({"temp*"}).isEmpty());
+    EXPECT_EQ(ReadAll(Path("Temp/DTTtemp.bmp")), ReadAll(Path("Temp/Sample.bmp")));
+
+    // The record store holds the version and the program folder.
+    const QByteArray reg = ReadAll(Path("config/Mirvane/registry/HKEY_LOCAL_MACHINE.ini"));
+    EXPECT_TRUE(reg.contains("Ver=2.000")) << reg.toStdString();
+    EXPECT_TRUE(reg.contains(ProgramDir().toUtf8()));
+}
+
+struct CanvasCase {
+    friend void PrintTo(const CanvasCase& c, std::ostream* os) {
+        *os << c.screen.width() << "x" << c.screen.height() << " style " << c.zorvStyle;
+    }
+    QSize screen;
+    int zorvStyle;
+    QSize canvas;
+    double scale;
+    double dttScale;
+    QRectF hengPicture;
+    QRectF shuPicture;
+};
+
+class CanvasTable : public StudioTest, public ::testing::WithParamInterface<CanvasCase> {};
+
+TEST_P(CanvasTable, FollowsScreenAndOrientation) {
+    const CanvasCase& c = GetParam();
+    ScreenInfo::setOverride(c.screen);
+    WriteAll(Path("ZorvIni.ini"), QByteArray("[UI]\r\nZorvStyle=") +
+                                      QByteArray::number(c.zorvStyle) + "\r\n");
+    TestForm& f = Start();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    EXPECT_EQ(QSize(f.FCanvasWidth, f.FCanvasHeight), c.canvas);
+    EXPECT_NEAR(f.FViewScale, c.scale, 1e-9);
+    EXPECT_NEAR(f.FDTTScale, c.dttScale, 1e-9);
+    EXPECT_EQ(f.ImgView_Main_Edit_Img->canvasSize(), c.screen);
+    EXPECT_EQ(f.FHengPicLayer->location(), c.hengPicture);
+    EXPECT_EQ(f.FShuPicLayer->location(), c.shuPicture);
+    EXPECT_EQ(f.FHengFrmLayer->location(), QRectF(QPointF(0, 0), c.screen));
+    const double edge = c.canvas.width() >= 1024 ? 600 : 400;
+    EXPECT_EQ(f.FHengTextLayer->location(),
+              QRectF(QPointF(edge, edge), QPointF(c.canvas.width(), c.canvas.height())));
+}
+
+const QRectF kWideHeng(QPointF(112, 84), QPointF(916, 684));
+const QRectF kWideShu(QPointF(84, 112), QPointF(684, 916));
+const QRectF kNarrowHeng(QPointF(88, 65), QPointF(712, 534));
+const QRectF kNarrowShu(QPointF(65, 88), QPointF(534, 712));
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CanvasTable,
+    ::testing::Values(
+        CanvasCase{{1280, 1024}, 1, {1024, 768}, 0.6, 1.2, kWideHeng, kWideShu},
+        CanvasCase{{1280, 1024}, 0, {768, 1024}, 0.6, 1.0, kWideHeng, kWideShu},
+        CanvasCase{{1024, 768}, 1, {1024, 768}, 0.6, 1.2, kWideHeng, kWideShu},
+        CanvasCase{{1024, 768}, 0, {768, 1024}, 0.6, 1.0, kWideHeng, kWideShu},
+        CanvasCase{{800, 600}, 1, {800, 600}, 0.52, 1.0, kNarrowHeng, kNarrowShu},
+        CanvasCase{{800, 600}, 0, {600, 800}, 0.48, 1.0, kNarrowHeng, kNarrowShu}));
+
+TEST_F(StudioTest, FirstStartWritesTheSevenKeysInOrder) {
+    ASSERT_FALSE(QFile::exists(Path("ZorvIni.ini")));
+    TestForm& f = Start();
+    EXPECT_EQ(f.FCurrPage, 1);
+    EXPECT_EQ(f.FZorvFrm, 0);
+    EXPECT_EQ(f.FSkinTemp, 0);
+    EXPECT_EQ(f.FCurrPic, 0);
+    EXPECT_EQ(f.FCurrType, 0);
+    EXPECT_EQ(f.FCurrSkin, 0);
+    EXPECT_EQ(f.FZorvStyle, 1);
+    Close();
+    const QString text = QString::fromUtf8(ReadAll(Path("ZorvIni.ini")));
+    const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, QStringList({"[UI]", "SkinTemp=0", "CurrType=0", "CurrSkin=0",
+                                  "ZorvStyle=1", "CurrPic=-1", "CurrPage=1", "ZorvFrm=0"}));
+}
+
+TEST_F(StudioTest, SettingsOutOfRangeOrMalformedFallBack) {
+    struct Case {
+        const char* ini;
+        int currPage, zorvFrm, skinTemp, currType, currSkin, zorvStyle;
+    };
+    const Case cases[] = {
+        {"[ui]\r\ncurrpage=3\r\nZORVFRM=4\r\nSkinTemp=90\r\nCurrType=2\r\nCurrSkin=7\r\nZorvStyle=0\r\n",
+         3, 4, 90, 2, 7, 0},
+        {"[UI]\r\nCurrPage=0\r\nZorvFrm=11\r\nCurrSkin=21\r\nZorvStyle=2\r\n", 1, 0, 0, 0, 0, 1},
+        {"[UI]\r\nCurrPage=x\r\nZorvFrm=-1\r\nSkinTemp=abc\r\nCurrSkin=-5\r\nZorvStyle=\r\n", 1,
+         0, 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        WriteAll(Path("ZorvIni.ini"), c.ini);
+        TestForm f(ProgramDir());
+        f.LoadSettings();
+        EXPECT_EQ(f.FCurrPage, c.currPage);
+        EXPECT_EQ(f.FZorvFrm, c.zorvFrm);
+        EXPECT_EQ(f.FSkinTemp, c.skinTemp);
+        EXPECT_EQ(f.FCurrType, c.currType);
+        EXPECT_EQ(f.FCurrSkin, c.currSkin);
+        EXPECT_EQ(f.FZorvStyle, c.zorvStyle);
+    }
+}
+
+TEST_F(StudioTest, PictureListDropsMissingFilesAndReopensTheSelectedRow) {
+    const QString a = Path("pictures/a.jpg"), b = Path("pictures/b.jpg"), c = Path("pictures/c.jpg");
+    const QStringList photos = QDir(Path("pictures")).entryList({"*.jpg"}, QDir::Files, QDir::Name);
+    ASSERT_GE(photos.size(), 2);
+    QFile::copy(Path("pictures/" + photos[0]), a);
+    QFile::copy(Path("pictures/" + photos[1]), c);
+    WriteAll(Path("SelectFile.txt"), (a + "\r\n" + b + "\r\n\r\n" + c + "\r\n").toUtf8());
+    WriteAll(Path("ZorvIni.ini"), "[UI]\r\nCurrPic=2\r\nZorvStyle=1\r\n");
+
+    TestForm& f = Start();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    ASSERT_EQ(f.TePic_Main_list->count(), 2);
+    ASSERT_EQ(f.TePic_Main_listShu->count(), 2);
+    EXPECT_EQ(f.TePic_Main_list->item(1)->text(), c);
+    EXPECT_TRUE(f.TePic_Main_list->item(1)->isSelected());
+    EXPECT_TRUE(f.TePic_Main_listShu->item(1)->isSelected());
+    // The picture is cached once and stretched into the landscape picture layer.
+    EXPECT_EQ(f.FPictureCache.size(), 1u);
+    EXPECT_EQ(f.FHengPicLayer->bitmap().width(), 804);
+    EXPECT_EQ(f.FHengPicLayer->bitmap().height(), 600);
+    EXPECT_EQ(f.TePgCon_Main->currentWidget(), f.TePgCon_Sheet_Edit);
+    Close();
+
+    EXPECT_EQ(QString::fromUtf8(ReadAll(Path("SelectFile.txt"))), a + "\r\n" + c + "\r\n");
+    EXPECT_TRUE(ReadAll(Path("ZorvIni.ini")).contains("CurrPic=2"));
+}
+
+TEST_F(StudioTest, PortraitStartOpensThePortraitSheet) {
+    const QStringList photos = QDir(Path("pictures")).entryList({"*.jpg"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(photos.isEmpty());
+    WriteAll(Path("SelectFile.txt"), (Path("pictures/" + photos[0]) + "\r\n").toUtf8());
+    WriteAll(Path("ZorvIni.ini"), "[UI]\r\nCurrPic=1\r\nZorvStyle=0\r\nCurrPage=1\r\nZorvFrm=3\r\n");
+    TestForm& f = Start();
+    EXPECT_EQ(f.FZorvFrmShu, 3);
+    EXPECT_EQ(f.FZorvFrm, 0);
+    EXPECT_EQ(f.FShuPicLayer->bitmap().width(), 600);
+    EXPECT_EQ(f.FShuPicLayer->bitmap().height(), 804);
+    EXPECT_EQ(f.TePgCon_Main->currentWidget(), f.TePgCon_Sheet_EditShu);
+    EXPECT_FALSE(f.TePgCon_Main->isTabVisible(f.TePgCon_Main->indexOf(f.TePgCon_Sheet_Edit)));
+}
+
+TEST_F(StudioTest, FailedStepEndsStartupButLeavesASafeWindow) {
+    WriteAll(Path("SelectFile.txt"), (Path("TXSample.jpg") + "\r\n").toUtf8());
+    QStringList steps;
+    TestForm& f = Start([&](const char* step) {
+        steps << step;
+        if (QByteArray(step) == "LoadTemplates") throw Error("injected failure");
+    });
+    ASSERT_EQ(messages_, QStringList({"injected failure"}));
+    EXPECT_EQ(f.StartupError, "injected failure");
+    EXPECT_EQ(steps.last(), "LoadTemplates");
+    EXPECT_FALSE(f.FEditLayersBuilt);
+    // Browsers and views without data are disabled; clicks and menus stay harmless.
+    EXPECT_FALSE(f.TePageCon_Frame->isTabEnabled(0));
+    EXPECT_FALSE(f.ImgView_Main_Edit_Img->isEnabled());
+    f.ImgView_Main_Edit_ImgMouseDown(Qt::LeftButton, {}, 10, 10, nullptr);
+    f.Img_DTT_MainMouseDown(Qt::LeftButton, {}, 10, 10, nullptr);
+    f.TeMenu_File_SkinHueClick(60);
+    Close();
+    // What did load is still saved.
+    EXPECT_EQ(QString::fromUtf8(ReadAll(Path("SelectFile.txt"))), Path("TXSample.jpg") + "\r\n");
+    EXPECT_TRUE(ReadAll(Path("ZorvIni.ini")).contains("SkinTemp=60"));
+}
+
+TEST_F(StudioTest, MissingTemplateSetIsReportedByName) {
+    QFile::remove(Path("System/MvEffectDll.Dll"));
+    TestForm& f = Start();
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains("MvEffectDll.Dll")) << messages_[0].toStdString();
+    EXPECT_FALSE(QFile::exists(Path("System/MvEffectDll.Dll"))) << "nothing is created";
+    EXPECT_FALSE(QFile::exists(Path("Main.txt")));
+    EXPECT_FALSE(f.FTemplatesLoaded);
+}
+
+TEST_F(StudioTest, SkinStyleAndHueFollowTheMenuAndAreSaved) {
+    TestForm& f = Start();
+    const QString first = f.TeEng_Main->theme().name;
+    f.findChild<QAction*>("TeMenu_File_Skin90")->trigger();
+    EXPECT_EQ(f.TeEng_Main->deltaHue(), 90);
+    f.findChild<QAction*>("TeMenu_File_Style05")->trigger();
+    EXPECT_EQ(f.FCurrSkin, 4);
+    EXPECT_NE(f.TeEng_Main->theme().name, first);
+    EXPECT_EQ(f.TeEng_Main->deltaHue(), 90) << "a new style keeps the hue shift";
+    // A style that cannot load keeps the previous style and index.
+    const QString fifth = f.TeEng_Main->theme().name;
+    EXPECT_THROW(f.LoadSkinStyle(30), ListIndexError);
+    EXPECT_EQ(f.FCurrSkin, 4);
+    EXPECT_EQ(f.TeEng_Main->theme().name, fifth);
+    EXPECT_TRUE(QDir(Path("Skin")).entryList({"temp*"}).isEmpty());
+    Close();
+    const QByteArray ini = ReadAll(Path("ZorvIni.ini"));
+    EXPECT_TRUE(ini.contains("SkinTemp=90"));
+    EXPECT_TRUE(ini.contains("CurrSkin=4"));
+}
+
+TEST_F(StudioTest, ClickRulesMoveOrClearTheSelection) {
+    TestForm& f = Start();
+    auto click = [&](Layer* layer) {
+        f.ImgView_Main_Edit_ImgMouseDown(Qt::LeftButton, {}, 0, 0, layer);
+    };
+    // An empty text layer hands the selection to a shown stamp, else to nothing.
+    f.SelectHengLayer(f.FHengTextLayer);
+    f.FHengYZhShown = true;
+    click(nullptr);
+    EXPECT_EQ(f.FSelHengLayer, f.FHengYZhLayer);
+    f.SelectHengLayer(f.FHengTextLayer);
+    f.FHengYZhShown = false;
+    click(nullptr);
+    EXPECT_EQ(f.FSelHengLayer, nullptr);
+    // A click on the frame clears the selection; the frame hides and stops taking the mouse.
+    f.SelectHengLayer(f.FHengPicLayer);
+    ASSERT_NE(f.FHengRubberBand, nullptr);
+    EXPECT_EQ(f.FHengRubberBand->layerOptions(), 0xB0000000u);
+    click(f.FHengFrmLayer);
+    EXPECT_EQ(f.FSelHengLayer, nullptr);
+    EXPECT_EQ(f.FHengRubberBand->layerOptions(), 0x10000000u);
+    EXPECT_EQ(f.FHengRubberBand->childLayer(), nullptr);
+    // The frame is reused and comes to the front on the next selection.
+    RubberBandLayer* band = f.FHengRubberBand;
+    f.SelectHengLayer(f.FHengPicLayer);
+    EXPECT_EQ(f.FHengRubberBand, band);
+    EXPECT_EQ(band->index(), f.ImgView_Main_Edit_Img->layerCount() - 1);
+}
+
+TEST_F(StudioTest, CheckerboardStartsLightGreyAndAlternatesEveryEightPixels) {
+    TestForm f(ProgramDir());
+    QImage buffer(37, 21, QImage::Format_ARGB32_Premultiplied);
+    buffer.fill(0);
+    f.PaintCheckerboard(f.ImgView_Main_Edit_Img, buffer);
+    for (int y = 0; y < buffer.height(); ++y)
+        for (int x = 0; x < buffer.width(); ++x) {
+            const bool grey = ((x / 8) + (y / 8)) % 2 == 0;
+            ASSERT_EQ(buffer.pixel(x, y), grey ? 0xFFB0B0B0u : 0xFFFFFFFFu) << x << "," << y;
+        }
+}
+
+TEST(StudioProcess, SecondStartHandsOverAndEnds) {
+    const QString master = DemoMaster();
+    ASSERT_FALSE(master.isEmpty());
+    QTemporaryDir work;
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), master + "/.", work.path()});
+    ASSERT_TRUE(cp.waitForFinished(60000) && cp.exitCode() == 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", work.path() + "/config");
+    env.insert("XDG_RUNTIME_DIR", work.path());  // a private socket folder for this test
+    env.insert("TMPDIR", work.path());
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.setWorkingDirectory(work.path());
+    first.start(QStringLiteral(MIRVANE_PATH), {});
+    ASSERT_TRUE(first.waitForStarted());
+    // Wait until the first instance has built its window (it then answers).
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(work.path());
+    bool handedOver = false;
+    for (int i = 0; i < 100 && !handedOver; ++i) {
+        QThread::msleep(100);
+        if (QFile::exists(work.path() + "/tempShu.jpg")) handedOver = true;
+    }
+    ASSERT_TRUE(handedOver) << "the first studio did not start";
+    second.start(QStringLiteral(MIRVANE_PATH), {});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running) << "the first studio keeps running";
+    first.terminate();
+    if (!first.waitForFinished(10000)) first.kill();
+}
+
+}  // namespace
+}  // namespace mv
+
+int main(int argc, char** argv) {
+    // Test discovery runs without the test environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,28 @@
+// The frame designs: landscape and portrait picture frames and photo-sticker frames, each a
+// picture with a grey mask (white = frame, black = the open window).
+#pragma once
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+#include "raster.h"
+
+namespace demo {
+
+enum class FrameKind { Landscape, Portrait, Sticker };
+
+// Canvas size of a kind: 1024 x 768, 768 x 1024, 320 x 240.
+QSize FrameSize(FrameKind kind);
+// The rectangle every frame of the kind leaves open: where the studio puts the picture.
+QRectF KeepOpenRect(FrameKind kind);
+
+struct FrameItem {
+    QString name;
+    PictureAndMask art;
+};
+
+// The 14 frames of a kind. Throws std::logic_error when a design covers the open rectangle.
+std::vector<FrameItem> MakeFrames(FrameKind kind);
+
+}  // namespace demo
