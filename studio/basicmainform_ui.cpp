@@ -119,10 +119,10 @@ void TfrmBasicMainForm::BuildForm() {
         const QString captions[4] = {QStringLiteral("画框"), QStringLiteral("印章"),
                                      QStringLiteral("特效"), QStringLiteral("文字")};
         for (int i = 0; i < 4; ++i) Sheet(tabs, sheetNames[i], captions[i]);
-        tabs->setFixedWidth(300);
+        tabs->setFixedWidth(340);
         side->addWidget(tabs, 3);
         auto* list = Named(new QListWidget(sheet), listName);
-        list->setFixedWidth(300);
+        list->setFixedWidth(340);
         side->addWidget(list, 1);
         auto* buttons = new QHBoxLayout;
         const QString labels[3] = {QStringLiteral("载入"), QStringLiteral("删除"),
@@ -232,7 +232,7 @@ void TfrmBasicMainForm::BuildForm() {
         ChkBox_DTT->setChecked(true);
         side->addWidget(ChkBox_DTT);
         TePageCon_DTT = Named(new QTabWidget(TeTabSheet_DTT), "TePageCon_DTT");
-        TePageCon_DTT->setFixedWidth(300);
+        TePageCon_DTT->setFixedWidth(340);
         QWidget* dttFrm = Sheet(TePageCon_DTT, "TeTabSheet4", QStringLiteral("画框"));
         PendingNote(dttFrm, new QVBoxLayout(dttFrm));
         QWidget* dttYzh = Sheet(TePageCon_DTT, "TeTabSheet5", QStringLiteral("印章"));

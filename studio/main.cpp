@@ -1,6 +1,7 @@
 // The studio's process entry: one running instance per user, a splash while the main
 // window builds, then the message loop.
 #include <QApplication>
+#include <QScreen>
 
 #include "basicmainform_action.h"
 #include "flash.h"
@@ -28,6 +29,8 @@ int main(int argc, char* argv[]) {
     form.frmflash = &about;
 
     splash.close();
-    form.show();
+    // Without a window manager a maximised state is not applied; take the screen ourselves.
+    if (QScreen* screen = form.screen()) form.setGeometry(screen->availableGeometry());
+    form.showMaximized();
     return app.exec();
 }
