@@ -169,8 +169,12 @@ void TfrmBasicMainForm::InitState() {
     FPictureCache.clear();
     for (const QString& line : lines) {
         if (line.isEmpty() || !QFileInfo(line).isFile()) continue;
-        TePic_Main_list->addItem(line);
-        TePic_Main_listShu->addItem(line);
+        // Each entry carries a tick box of its own in each list.
+        for (QListWidget* list : {TePic_Main_list, TePic_Main_listShu}) {
+            auto* item = new QListWidgetItem(line, list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
     }
     FPictureListLoaded = true;
 
