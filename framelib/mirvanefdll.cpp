@@ -15,10 +15,15 @@ extern "C" const MirvaneStringList* MirvaneFrameLst(void) { return &kKindList; }
 // The variant only matters for frames, and there the studio adds the "H"/"S" suffix itself.
 extern "C" const char* MirvaneData(int kind, int /*variant*/) {
     switch (kind) {
-        case 0: return "MvFrame";
-        case 3: return "MvStamp";
-        case 4: return "MvSticker";
-        case 5: return "MvEffect";
-        default: return "";
+        case 0:
+            return "MvFrame";
+        case 3:
+            return "MvStamp";
+        case 4:
+            return "MvSticker";
+        case 5:
+            return "MvEffect";
+        default:
+            return "";
     }
 }

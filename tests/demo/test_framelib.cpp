@@ -10,7 +10,7 @@
 namespace {
 
 class FrameLib : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         handle_ = dlopen(FRAMELIB_PATH, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle_, nullptr) << dlerror();
@@ -46,9 +46,9 @@ TEST_F(FrameLib, BaseNamesPerKind) {
         int kind, variant;
         const char* base;
     };
-    const Case cases[] = {{0, 1, "MvFrame"},  {0, 0, "MvFrame"}, {3, 1, "MvStamp"}, {4, 1, "MvSticker"},
-                          {5, 1, "MvEffect"}, {1, 1, ""},        {2, 1, ""},        {6, 1, ""},
-                          {-1, 0, ""}};
+    const Case cases[] = {{0, 1, "MvFrame"},   {0, 0, "MvFrame"},  {3, 1, "MvStamp"},
+                          {4, 1, "MvSticker"}, {5, 1, "MvEffect"}, {1, 1, ""},
+                          {2, 1, ""},          {6, 1, ""},         {-1, 0, ""}};
     for (const Case& c : cases) {
         const char* name = data_(c.kind, c.variant);
         ASSERT_NE(name, nullptr) << c.kind;

@@ -36,7 +36,8 @@ struct Entry {
 std::vector<Entry> ReadContainer(const std::string& path) {
     mv::Tmirvane c(path, mv::Tmirvane::Mode::ReadOnly);
     std::vector<Entry> out;
-    for (int i = 0; i < c.Count(); ++i) out.push_back({c.Directory().Items(i).NameText(), c.ReadEntry(i)});
+    for (int i = 0; i < c.Count(); ++i)
+        out.push_back({c.Directory().Items(i).NameText(), c.ReadEntry(i)});
     return out;
 }
 
@@ -117,7 +118,7 @@ TEST_P(TemplateSet, FourContainersLineUpWithTheIndex) {
         EXPECT_LE(f["FName"].size(), 20u) << "the name column holds 20 bytes";
         EXPECT_EQ(f["FType"], "1");
         for (const char* key : {"X1", "Y1", "X2", "Y2", "X3", "Y3"}) EXPECT_EQ(f[key], "0") << key;
-        char n[8];
+        char n[32];
         std::snprintf(n, sizeof n, "%02zu", k + 1);
         EXPECT_EQ(pics[k].name, std::string(n) + ".jpg");
         EXPECT_EQ(thumbs[k].name, std::string(n) + "_S.jpg");
@@ -161,8 +162,14 @@ TEST_P(TemplateSet, PicturesThumbnailsAndMasksDecodeAtTheirSizes) {
             continue;
         }
         // The frame itself is opaque all along the edge of the canvas...
-        for (auto [x, y] : {std::pair{1, 1}, {w / 2, 1}, {w - 2, 1}, {1, h / 2}, {w - 2, h / 2}, {1, h - 2},
-                            {w / 2, h - 2}, {w - 2, h - 2}})
+        for (auto [x, y] : {std::pair{1, 1},
+                            {w / 2, 1},
+                            {w - 2, 1},
+                            {1, h / 2},
+                            {w - 2, h / 2},
+                            {1, h - 2},
+                            {w / 2, h - 2},
+                            {w - 2, h - 2}})
             EXPECT_GE(Grey(mask, x, y), 230) << x << "," << y;
         // ...and the picture shows through the window.
         if (c.kind == SetCase::Frame) {
@@ -172,7 +179,8 @@ TEST_P(TemplateSet, PicturesThumbnailsAndMasksDecodeAtTheirSizes) {
             EXPECT_LE(worst, 32) << "the picture-layer rectangle must stay open";
         } else {
             for (int y = h / 4; y < 3 * h / 4; ++y)
-                for (int x = w / 4; x < 3 * w / 4; ++x) ASSERT_LE(Grey(mask, x, y), 16) << x << "," << y;
+                for (int x = w / 4; x < 3 * w / 4; ++x)
+                    ASSERT_LE(Grey(mask, x, y), 16) << x << "," << y;
         }
     }
     EXPECT_EQ(distinct.size(), pics.size()) << "every item is its own picture";
@@ -180,10 +188,11 @@ TEST_P(TemplateSet, PicturesThumbnailsAndMasksDecodeAtTheirSizes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, TemplateSet,
-    ::testing::Values(SetCase{"MvFrameH", 1024, 768, 68, 51, SetCase::Frame, 112, 84, 916, 684, 1, "简约白框"},
-                      SetCase{"MvFrameS", 768, 1024, 51, 68, SetCase::Frame, 84, 112, 684, 916, 11, "金玉满堂"},
-                      SetCase{"MvStamp", 256, 256, 55, 55, SetCase::Stamp, 0, 0, 0, 0, 6, "福字印"},
-                      SetCase{"MvSticker", 320, 240, 72, 54, SetCase::Sticker, 0, 0, 0, 0, 14, "好朋友"}),
+    ::testing::Values(
+        SetCase{"MvFrameH", 1024, 768, 68, 51, SetCase::Frame, 112, 84, 916, 684, 1, "简约白框"},
+        SetCase{"MvFrameS", 768, 1024, 51, 68, SetCase::Frame, 84, 112, 684, 916, 11, "金玉满堂"},
+        SetCase{"MvStamp", 256, 256, 55, 55, SetCase::Stamp, 0, 0, 0, 0, 6, "福字印"},
+        SetCase{"MvSticker", 320, 240, 72, 54, SetCase::Sticker, 0, 0, 0, 0, 14, "好朋友"}),
     [](const auto& info) { return std::string(info.param.base); });
 
 TEST(DemoEffects, IndexNamesTheTwentyEightEffectsInOrder) {
@@ -191,9 +200,10 @@ TEST(DemoEffects, IndexNamesTheTwentyEightEffectsInOrder) {
     ASSERT_EQ(index.size(), 1u);
     const auto lines = CrLfLines(Text(index[0].data));
     const std::vector<std::string> expected = {
-        "灰3", "灰2", "灰1", "老照片", "油画效果", "偏黄", "偏红", "偏绿", "偏蓝", "加红",
-        "减红", "加绿", "减绿", "加蓝", "减蓝", "彩色浮雕", "加亮", "底片", "减亮", "加对比度",
-        "减对比度", "高清黑白", "高清彩色", "RBG", "BGR", "BRG", "GRB", "GBR"};
+        "灰3",      "灰2",      "灰1",  "老照片", "油画效果", "偏黄",     "偏红",
+        "偏绿",     "偏蓝",     "加红", "减红",   "加绿",     "减绿",     "加蓝",
+        "减蓝",     "彩色浮雕", "加亮", "底片",   "减亮",     "加对比度", "减对比度",
+        "高清黑白", "高清彩色", "RBG",  "BGR",    "BRG",      "GRB",      "GBR"};
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(mv::Gb18030ToUtf8(Fields(lines[i])["FName"]), expected[i]) << "line " << i + 1;
@@ -224,13 +234,13 @@ TEST(DemoSkins, TwentyOneDistinctReadableThemes) {
     const auto skins = ReadContainer(Out("Skin/Skin.vlix"));
     ASSERT_EQ(skins.size(), 21u);
     const std::regex colour("#[0-9A-Fa-f]{6}");
-    const std::vector<std::string> colourKeys = {"Window", "WindowText", "Base", "AlternateBase", "Text",
-                                                 "Button", "ButtonText", "Highlight", "HighlightedText",
-                                                 "Accent", "AccentText", "Border"};
+    const std::vector<std::string> colourKeys = {
+        "Window",    "WindowText",      "Base",   "AlternateBase", "Text",  "Button", "ButtonText",
+        "Highlight", "HighlightedText", "Accent", "AccentText",    "Border"};
     std::set<std::string> bodies, names;
     for (size_t i = 0; i < skins.size(); ++i) {
         SCOPED_TRACE("style " + std::to_string(i + 1));
-        char expectedName[16];
+        char expectedName[32];
         std::snprintf(expectedName, sizeof expectedName, "Skin%02zu.thm", i + 1);
         EXPECT_EQ(skins[i].name, expectedName);
         const std::string body = Text(skins[i].data);
@@ -249,7 +259,8 @@ TEST(DemoSkins, TwentyOneDistinctReadableThemes) {
         for (size_t k = 1; k < lines.size(); ++k) {
             const size_t eq = lines[k].find('=');
             ASSERT_NE(eq, std::string::npos) << lines[k];
-            EXPECT_TRUE(kv.emplace(lines[k].substr(0, eq), lines[k].substr(eq + 1)).second) << "duplicate " << lines[k];
+            EXPECT_TRUE(kv.emplace(lines[k].substr(0, eq), lines[k].substr(eq + 1)).second)
+                << "duplicate " << lines[k];
         }
         EXPECT_EQ(kv.size(), colourKeys.size() + 2) << "Name, the colours and Radius, nothing else";
         ASSERT_FALSE(kv["Name"].empty());
@@ -261,8 +272,12 @@ TEST(DemoSkins, TwentyOneDistinctReadableThemes) {
         EXPECT_GE(radius, 0);
         EXPECT_LE(radius, 12);
         if (::testing::Test::HasFailure()) continue;
-        for (auto [fg, bg] : {std::pair{"WindowText", "Window"}, {"Text", "Base"}, {"Text", "AlternateBase"},
-                              {"ButtonText", "Button"}, {"HighlightedText", "Highlight"}, {"AccentText", "Accent"}})
+        for (auto [fg, bg] : {std::pair{"WindowText", "Window"},
+                              {"Text", "Base"},
+                              {"Text", "AlternateBase"},
+                              {"ButtonText", "Button"},
+                              {"HighlightedText", "Highlight"},
+                              {"AccentText", "Accent"}})
             EXPECT_GE(Contrast(kv[fg], kv[bg]), 4.5) << fg << " on " << bg;
     }
     EXPECT_EQ(bodies.size(), 21u);
@@ -278,7 +293,8 @@ void ExpectPhotoLike(const mv::Bitmap24& b) {
     for (int y = 0; y < b.height(); y += 7)
         for (int x = 0; x < b.width(); x += 7) {
             const uint32_t c = b.rgb(x, y);
-            const int l = static_cast<int>(((c >> 16) & 255) * 3 + ((c >> 8) & 255) * 6 + (c & 255)) / 10;
+            const int l =
+                static_cast<int>(((c >> 16) & 255) * 3 + ((c >> 8) & 255) * 6 + (c & 255)) / 10;
             lo = std::min(lo, l);
             hi = std::max(hi, l);
         }
@@ -369,7 +385,8 @@ TEST(DemoPictureList, CreatedEmptyAndNeverClobbered) {
     const auto b = ReadContainer(dir + "/Data/MvFrameH.vlix");
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].data, b[i].data) << "entry " << i;
-    EXPECT_EQ(mv::ReadFileBytes(Out("Skin/Skin.vlix")).size(), mv::ReadFileBytes(dir + "/Skin/Skin.vlix").size());
+    EXPECT_EQ(mv::ReadFileBytes(Out("Skin/Skin.vlix")).size(),
+              mv::ReadFileBytes(dir + "/Skin/Skin.vlix").size());
     fs::remove_all(dir);
 }
 

@@ -51,7 +51,8 @@ struct SetItem {
     QImage picture, thumbnail, mask;
 };
 
-void WriteTemplateSet(const std::string& root, const std::string& base, const std::vector<SetItem>& items) {
+void WriteTemplateSet(const std::string& root, const std::string& base,
+                      const std::vector<SetItem>& items) {
     std::vector<mv::ContainerEntry> pics, thumbs, masks;
     std::vector<QString> names;
     for (size_t i = 0; i < items.size(); ++i) {
@@ -65,7 +66,8 @@ void WriteTemplateSet(const std::string& root, const std::string& base, const st
     mv::WriteContainer(Join(root, "Data/" + base + ".vlix"), pics);
     mv::WriteContainer(Join(root, "Data/" + base + "_S.vlix"), thumbs);
     mv::WriteContainer(Join(root, "Data/" + base + "_M.vlix"), masks);
-    mv::WriteContainer(Join(root, "System/" + base + "Dll.Dll"), {{"Main.txt", Bytes(IndexText(names))}});
+    mv::WriteContainer(Join(root, "System/" + base + "Dll.Dll"),
+                       {{"Main.txt", Bytes(IndexText(names))}});
 }
 
 std::vector<SetItem> FrameSet(FrameKind kind, const QImage& backdrop, int thumbW, int thumbH) {
@@ -82,7 +84,8 @@ QImage Checker(int size, int cell) {
     QImage img(size, size, QImage::Format_RGB32);
     for (int y = 0; y < size; ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < size; ++x) line[x] = ((x / cell + y / cell) & 1) ? qRgb(232, 234, 237) : qRgb(250, 250, 251);
+        for (int x = 0; x < size; ++x)
+            line[x] = ((x / cell + y / cell) & 1) ? qRgb(232, 234, 237) : qRgb(250, 250, 251);
     }
     return img;
 }
@@ -110,9 +113,11 @@ void WriteSkins(const std::string& root) {
 
 void WriteResource(const QString& resource, const std::string& path) {
     QFile f(resource);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("missing resource " + resource.toStdString());
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("missing resource " + resource.toStdString());
     const QByteArray data = f.readAll();
-    mv::WriteFileAtomic(path, reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
+    mv::WriteFileAtomic(path, reinterpret_cast<const uint8_t*>(data.constData()),
+                        static_cast<size_t>(data.size()));
 }
 
 }  // namespace
@@ -120,9 +125,11 @@ void WriteResource(const QString& resource, const std::string& path) {
 const std::vector<QString>& EffectNames() {
     static const std::vector<QString> names = [] {
         std::vector<QString> v;
-        for (const char* n : {"灰3", "灰2", "灰1", "老照片", "油画效果", "偏黄", "偏红", "偏绿", "偏蓝", "加红",
-                              "减红", "加绿", "减绿", "加蓝", "减蓝", "彩色浮雕", "加亮", "底片", "减亮",
-                              "加对比度", "减对比度", "高清黑白", "高清彩色", "RBG", "BGR", "BRG", "GRB", "GBR"})
+        for (const char* n :
+             {"灰3",      "灰2",      "灰1",  "老照片", "油画效果", "偏黄",     "偏红",
+              "偏绿",     "偏蓝",     "加红", "减红",   "加绿",     "减绿",     "加蓝",
+              "减蓝",     "彩色浮雕", "加亮", "底片",   "减亮",     "加对比度", "减对比度",
+              "高清黑白", "高清彩色", "RBG",  "BGR",    "BRG",      "GRB",      "GBR"})
             v.push_back(QString::fromUtf8(n));
         return v;
     }();
@@ -133,16 +140,19 @@ std::string IndexText(const std::vector<QString>& names) {
     std::string out;
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string name = mv::Utf8ToGb18030(names[i].toStdString());
-        if (name.size() > 20 || name.find('#') != std::string::npos || name.find('\r') != std::string::npos ||
-            name.find('\n') != std::string::npos)
-            throw std::invalid_argument("template name does not fit the index: " + names[i].toStdString());
-        out += "No=" + std::to_string(i + 1) + "#FName=" + name + "#FType=1#X1=0#Y1=0#X2=0#Y2=0#X3=0#Y3=0\r\n";
+        if (name.size() > 20 || name.find('#') != std::string::npos ||
+            name.find('\r') != std::string::npos || name.find('\n') != std::string::npos)
+            throw std::invalid_argument("template name does not fit the index: " +
+                                        names[i].toStdString());
+        out += "No=" + std::to_string(i + 1) + "#FName=" + name +
+               "#FType=1#X1=0#Y1=0#X2=0#Y2=0#X3=0#Y3=0\r\n";
     }
     return out;
 }
 
 void GenerateDemo(const std::string& root) {
-    for (const char* dir : {"", "Data", "System", "Skin", "Temp", "sample", "pictures", "help", "printer/help"})
+    for (const char* dir :
+         {"", "Data", "System", "Skin", "Temp", "sample", "pictures", "help", "printer/help"})
         MakeDir(Join(root, dir));
 
     // Sample photographs, each drawn once and used wherever it fits.
@@ -156,16 +166,19 @@ void GenerateDemo(const std::string& root) {
     WriteTemplateSet(root, "MvFrameS", FrameSet(FrameKind::Portrait, lighthouse, 51, 68));
     WriteTemplateSet(root, "MvStamp", StampSet());
     WriteTemplateSet(root, "MvSticker", FrameSet(FrameKind::Sticker, portrait, 72, 54));
-    mv::WriteContainer(Join(root, "System/MvEffectDll.Dll"), {{"Main.txt", Bytes(IndexText(EffectNames()))}});
+    mv::WriteContainer(Join(root, "System/MvEffectDll.Dll"),
+                       {{"Main.txt", Bytes(IndexText(EffectNames()))}});
 
     WriteSkins(root);
 
     std::vector<mv::ContainerEntry> samples;
-    const std::pair<Scene, uint32_t> sampleScenes[6] = {{Scene::Lake, 3},       {Scene::Flowers, 9},
-                                                        {Scene::CityDusk, 5},   {Scene::Meadow, 4},
-                                                        {Scene::Lighthouse, 6}, {Scene::LakeSunset, 8}};
+    const std::pair<Scene, uint32_t> sampleScenes[6] = {
+        {Scene::Lake, 3},   {Scene::Flowers, 9},    {Scene::CityDusk, 5},
+        {Scene::Meadow, 4}, {Scene::Lighthouse, 6}, {Scene::LakeSunset, 8}};
     for (int i = 0; i < 6; ++i)
-        samples.push_back({TwoDigits(i + 1) + ".jpg", Jpeg(DrawScene(sampleScenes[i].first, 640, 480, sampleScenes[i].second))});
+        samples.push_back(
+            {TwoDigits(i + 1) + ".jpg",
+             Jpeg(DrawScene(sampleScenes[i].first, 640, 480, sampleScenes[i].second))});
     mv::WriteContainer(Join(root, "Data/MirvaneSample.vlix"), samples);
 
     // The photo-sticker sample; the studio's first start builds its canvas from the copy.
@@ -191,7 +204,8 @@ void GenerateDemo(const std::string& root) {
                      {"pictures/cosmos.jpg", Scene::Flowers, 1024, 768, 13},
                      {"pictures/alpine-meadow.jpg", Scene::Meadow, 1024, 768, 14},
                      {"pictures/lighthouse.jpg", Scene::Lighthouse, 768, 1024, 15}};
-    for (const auto& p : pictures) WriteFile(Join(root, p.file), Jpeg(DrawScene(p.scene, p.w, p.h, p.seed), 92));
+    for (const auto& p : pictures)
+        WriteFile(Join(root, p.file), Jpeg(DrawScene(p.scene, p.w, p.h, p.seed), 92));
 
     WriteResource(QStringLiteral(":/help/studio.html"), Join(root, "help/help.html"));
     WriteResource(QStringLiteral(":/help/printer.html"), Join(root, "printer/help/help.html"));

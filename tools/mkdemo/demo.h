@@ -1,10 +1,9 @@
 // Writes a complete demo installation into a folder: template sets, skins, samples,
 // pictures and help pages.
 #pragma once
+#include <QString>
 #include <string>
 #include <vector>
-
-#include <QString>
 
 namespace demo {
 

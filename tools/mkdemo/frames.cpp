@@ -1,6 +1,5 @@
 #include "frames.h"
 
-#include <QConicalGradient>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <algorithm>
@@ -68,7 +67,8 @@ void DropShadow(QPainter& p, const QPainterPath& shape, QPointF offset, float bl
     for (int y = 0; y < size.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(sh.scanLine(y));
         const float* src = a.data() + static_cast<size_t>(y) * size.width();
-        for (int x = 0; x < size.width(); ++x) line[x] = qRgba(0, 0, 0, static_cast<int>(Clamp01(src[x]) * 255.f + 0.5f));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgba(0, 0, 0, static_cast<int>(Clamp01(src[x]) * 255.f + 0.5f));
     }
     p.drawImage(0, 0, sh);
 }
@@ -115,8 +115,9 @@ float ClassicMat(QImage& layer, const Ctx& c) {
     };
     side(QPolygonF{outer.topLeft(), outer.topRight(), inner.topRight(), inner.topLeft()},
          QPointF(0, 0), QPointF(0, fb));
-    side(QPolygonF{outer.bottomLeft(), outer.bottomRight(), inner.bottomRight(), inner.bottomLeft()},
-         QPointF(0, c.h), QPointF(0, c.h - fb));
+    side(
+        QPolygonF{outer.bottomLeft(), outer.bottomRight(), inner.bottomRight(), inner.bottomLeft()},
+        QPointF(0, c.h), QPointF(0, c.h - fb));
     side(QPolygonF{outer.topLeft(), outer.bottomLeft(), inner.bottomLeft(), inner.topLeft()},
          QPointF(0, 0), QPointF(fb, 0));
     side(QPolygonF{outer.topRight(), outer.bottomRight(), inner.bottomRight(), inner.topRight()},
@@ -125,7 +126,8 @@ float ClassicMat(QImage& layer, const Ctx& c) {
     for (int i = 0; i < 10; ++i) {
         p.setPen(QPen(QColor(0, 0, 0, 28 - 2 * i), 1.5f * c.u));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(inner.adjusted(i * 1.2f * c.u, i * 1.2f * c.u, -i * 1.2f * c.u, -i * 1.2f * c.u));
+        p.drawRect(
+            inner.adjusted(i * 1.2f * c.u, i * 1.2f * c.u, -i * 1.2f * c.u, -i * 1.2f * c.u));
     }
     // The mat's bevel and a fine line around it.
     p.setPen(QPen(dark ? Hex(0xc0c4cc) : Hex(0xb8913e), 2.f * c.u));
@@ -168,13 +170,17 @@ void GildedStroke(QPainter& p, const QPainterPath& path, float width, QRectF are
 
 float VelvetOval(QImage& layer, const Ctx& c) {
     const Rgbf base = Rgb(c.variant ? 0x5c1326u : 0x1d4a3au);
-    const CoarseField field(c.w, c.h, 4, [&](float x, float y) { return Fbm2(x / (90.f * c.u), y / (90.f * c.u), 3, c.seed); });
+    const CoarseField field(c.w, c.h, 4, [&](float x, float y) {
+        return Fbm2(x / (90.f * c.u), y / (90.f * c.u), 3, c.seed);
+    });
     Fill(layer, c, [&](int x, int y) {
         const float n = field.at(x, y);
         const float fine = Noise2(x / (1.5f * c.u), y / (1.5f * c.u), c.seed + 3) - 0.5f;
         // A faint damask lattice.
-        const float dx = std::fmod(x / c.u + 1000.f, 64.f) - 32.f, dy = std::fmod(y / c.u + 1000.f, 64.f) - 32.f;
-        const float motif = Smooth(20.f, 14.f, std::fabs(dx) + std::fabs(dy)) * Smooth(8.f, 12.f, std::fabs(dx) + std::fabs(dy));
+        const float dx = std::fmod(x / c.u + 1000.f, 64.f) - 32.f,
+                    dy = std::fmod(y / c.u + 1000.f, 64.f) - 32.f;
+        const float motif = Smooth(20.f, 14.f, std::fabs(dx) + std::fabs(dy)) *
+                            Smooth(8.f, 12.f, std::fabs(dx) + std::fabs(dy));
         return Shade(base, 0.75f + 0.5f * n + 0.06f * fine + 0.12f * motif);
     });
     QPainter p(&layer);
@@ -216,7 +222,9 @@ float VelvetOval(QImage& layer, const Ctx& c) {
 float Hearts(QImage& layer, const Ctx& c) {
     const Rgbf top = Rgb(c.variant ? 0xe9d8ffu : 0xffdbe6u);
     const Rgbf bottom = Rgb(c.variant ? 0xb79be8u : 0xff98b5u);
-    const CoarseField field(c.w, c.h, 4, [&](float x, float y) { return Fbm2(x / (120.f * c.u), y / (120.f * c.u), 3, c.seed); });
+    const CoarseField field(c.w, c.h, 4, [&](float x, float y) {
+        return Fbm2(x / (120.f * c.u), y / (120.f * c.u), 3, c.seed);
+    });
     Fill(layer, c, [&](int x, int y) {
         const float t = (static_cast<float>(x) / c.w + static_cast<float>(y) / c.h) * 0.5f;
         const float n = field.at(x, y) - 0.5f;
@@ -226,9 +234,10 @@ float Hearts(QImage& layer, const Ctx& c) {
     p.setRenderHint(QPainter::Antialiasing);
     Rng rng(c.seed);
     const QColor tones[4] = {c.variant ? Hex(0x8e5cd9) : Hex(0xe8365d), Hex(0xffffff, 220),
-                             c.variant ? Hex(0xc7a6ff) : Hex(0xff6f91), c.variant ? Hex(0x6a3fb5) : Hex(0xc2185b)};
-    Scatter(rng, c, c.win.adjusted(-14 * c.u, -14 * c.u, 14 * c.u, 14 * c.u), 46, 12 * c.u, 34 * c.u,
-            [&](QPointF q, float size) {
+                             c.variant ? Hex(0xc7a6ff) : Hex(0xff6f91),
+                             c.variant ? Hex(0x6a3fb5) : Hex(0xc2185b)};
+    Scatter(rng, c, c.win.adjusted(-14 * c.u, -14 * c.u, 14 * c.u, 14 * c.u), 46, 12 * c.u,
+            34 * c.u, [&](QPointF q, float size) {
                 p.save();
                 p.translate(q);
                 p.rotate(rng.range(-25, 25));
@@ -243,7 +252,8 @@ float Hearts(QImage& layer, const Ctx& c) {
     auto bumpRow = [&](QPointF a, QPointF b) {
         const float len = static_cast<float>(QLineF(a, b).length());
         const int n = static_cast<int>(len / pitch);
-        for (int i = 0; i <= n; ++i) bumps.addEllipse(a + (b - a) * (static_cast<float>(i) / n), 10 * c.u, 10 * c.u);
+        for (int i = 0; i <= n; ++i)
+            bumps.addEllipse(a + (b - a) * (static_cast<float>(i) / n), 10 * c.u, 10 * c.u);
     };
     const QRectF inner = lace.adjusted(30 * c.u, 30 * c.u, -30 * c.u, -30 * c.u);
     bumpRow(QPointF(inner.left(), lace.top()), QPointF(inner.right(), lace.top()));
@@ -324,8 +334,10 @@ float MarbleArch(QImage& layer, const Ctx& c) {
         for (float x = x0 + 10 * c.u; x < x1 - 6 * c.u; x += 12 * c.u)
             p.drawLine(QPointF(x, w.top() + 52 * c.u), QPointF(x, c.h - 52 * c.u));
         p.setPen(Qt::NoPen);
-        p.fillRect(QRectF(x0 - 6 * c.u, w.top() + 26 * c.u, x1 - x0 + 12 * c.u, 16 * c.u), Hex(sand ? 0x9c7a52 : 0xb9b3a8, 200));
-        p.fillRect(QRectF(x0 - 6 * c.u, c.h - 46 * c.u, x1 - x0 + 12 * c.u, 18 * c.u), Hex(sand ? 0x9c7a52 : 0xb9b3a8, 200));
+        p.fillRect(QRectF(x0 - 6 * c.u, w.top() + 26 * c.u, x1 - x0 + 12 * c.u, 16 * c.u),
+                   Hex(sand ? 0x9c7a52 : 0xb9b3a8, 200));
+        p.fillRect(QRectF(x0 - 6 * c.u, c.h - 46 * c.u, x1 - x0 + 12 * c.u, 18 * c.u),
+                   Hex(sand ? 0x9c7a52 : 0xb9b3a8, 200));
     }
     // Moulding round the opening and a keystone.
     QPainterPath edge;
@@ -338,7 +350,8 @@ float MarbleArch(QImage& layer, const Ctx& c) {
     const QPointF top(w.center().x(), apex);
     QPolygonF key;
     key << QPointF(top.x() - 24 * c.u, 0) << QPointF(top.x() + 24 * c.u, 0)
-        << QPointF(top.x() + 17 * c.u, apex + 8 * c.u) << QPointF(top.x() - 17 * c.u, apex + 8 * c.u);
+        << QPointF(top.x() + 17 * c.u, apex + 8 * c.u)
+        << QPointF(top.x() - 17 * c.u, apex + 8 * c.u);
     QLinearGradient kg(top.x() - 24 * c.u, 0, top.x() + 24 * c.u, 0);
     kg.setColorAt(0, Hex(sand ? 0xcfb085 : 0xe8e4dc));
     kg.setColorAt(1, Hex(sand ? 0x9c7a52 : 0xb4aea4));
@@ -353,32 +366,36 @@ float MarbleArch(QImage& layer, const Ctx& c) {
 
 float Film(QImage& layer, const Ctx& c) {
     const Rgbf base = Rgb(c.variant ? 0x2a1c10u : 0x141414u);
-    const CoarseField field(c.w, c.h, 2, [&](float x, float y) { return Fbm2(x / (40.f * c.u), y / (40.f * c.u), 3, c.seed); });
-    Fill(layer, c, [&](int x, int y) {
-        return Shade(base, 1.f + 0.25f * (field.at(x, y) - 0.5f));
+    const CoarseField field(c.w, c.h, 2, [&](float x, float y) {
+        return Fbm2(x / (40.f * c.u), y / (40.f * c.u), 3, c.seed);
     });
+    Fill(layer, c,
+         [&](int x, int y) { return Shade(base, 1.f + 0.25f * (field.at(x, y) - 0.5f)); });
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
     const bool vertical = c.tall();
     const float along = vertical ? c.h : c.w;
     const float band = vertical ? c.win.left() : c.win.top();
-    const float holeLong = 30 * c.u * (c.w < 400 ? 1.6f : 1.f), holeShort = 21 * c.u * (c.w < 400 ? 1.6f : 1.f);
+    // Photo stickers are small: their holes are drawn bolder to read at that size.
+    const float holeScale = c.w < 400 ? 1.6f : 1.f;
+    const float holeLong = 30 * c.u * holeScale, holeShort = 21 * c.u * holeScale;
     const float pitch = holeLong * 1.75f;
     const QColor hole = c.variant ? Hex(0xf4e7cf) : Hex(0xeeeae2);
     p.setPen(Qt::NoPen);
     for (float t = pitch * 0.5f; t < along; t += pitch) {
         for (int side = 0; side < 2; ++side) {
             const float across = side ? (vertical ? c.w : c.h) - band * 0.42f : band * 0.42f;
-            const QRectF r = vertical ? QRectF(across - holeShort / 2, t - holeLong / 2, holeShort, holeLong)
-                                      : QRectF(t - holeLong / 2, across - holeShort / 2, holeLong, holeShort);
+            const QRectF r =
+                vertical ? QRectF(across - holeShort / 2, t - holeLong / 2, holeShort, holeLong)
+                         : QRectF(t - holeLong / 2, across - holeShort / 2, holeLong, holeShort);
             p.setBrush(hole);
             p.drawRoundedRect(r, 4 * c.u, 4 * c.u);
         }
     }
     p.setPen(Hex(0xf0a830));
     p.setFont(CjkFont(std::max<float>(9.f, 13.f * c.u), true));
-    const QString marks[] = {QStringLiteral("MIRVANE 200"), QStringLiteral("▸ 12"), QStringLiteral("12A"),
-                             QStringLiteral("▸ 13")};
+    const QString marks[] = {QStringLiteral("MIRVANE 200"), QStringLiteral("▸ 12"),
+                             QStringLiteral("12A"), QStringLiteral("▸ 13")};
     for (int i = 0; i < 4; ++i) {
         const float t = along * (0.12f + 0.25f * i);
         p.save();
@@ -400,36 +417,42 @@ float Film(QImage& layer, const Ctx& c) {
 
 float TornPaper(QImage& layer, const Ctx& c) {
     const Rgbf kraft = Rgb(c.variant ? 0x9c7b58u : 0xbf9663u);
-    const CoarseField field(c.w, c.h, 2, [&](float x, float y) { return Fbm2(x / (60.f * c.u), y / (60.f * c.u), 4, c.seed + 1); });
+    const CoarseField field(c.w, c.h, 2, [&](float x, float y) {
+        return Fbm2(x / (60.f * c.u), y / (60.f * c.u), 4, c.seed + 1);
+    });
     Fill(layer, c, [&](int x, int y) {
         const float fib = Noise2(x / (40.f * c.u), y / (1.5f * c.u), c.seed) - 0.5f;
         const float n = field.at(x, y) - 0.5f;
-        const float speck = Smooth(0.86f, 0.95f, Noise2(x / (2.f * c.u), y / (2.f * c.u), c.seed + 2));
+        const float speck =
+            Smooth(0.86f, 0.95f, Noise2(x / (2.f * c.u), y / (2.f * c.u), c.seed + 2));
         return Shade(kraft, 1.f + 0.12f * n + 0.06f * fib - 0.25f * speck);
     });
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath white = TornRect(c.win.adjusted(-26 * c.u, -26 * c.u, 26 * c.u, 26 * c.u), 9 * c.u, 4 * c.u, c.seed + 10);
+    const QPainterPath white = TornRect(c.win.adjusted(-26 * c.u, -26 * c.u, 26 * c.u, 26 * c.u),
+                                        9 * c.u, 4 * c.u, c.seed + 10);
     DropShadow(p, white, QPointF(2 * c.u, 3 * c.u), 5 * c.u, 110, layer.size());
     QImage paper(layer.size(), QImage::Format_ARGB32_Premultiplied);
-    Fill(paper, c, [&](int x, int y) {
-        return Shade(Rgb(0xfbf8f1u), 1.f - 0.04f * field.at(x, y));
-    });
+    Fill(paper, c,
+         [&](int x, int y) { return Shade(Rgb(0xfbf8f1u), 1.f - 0.04f * field.at(x, y)); });
     p.save();
     p.setClipPath(white);
     p.drawImage(0, 0, paper);
     p.restore();
-    Cut(p, TornRect(c.win.adjusted(-5 * c.u, -5 * c.u, 5 * c.u, 5 * c.u), 4 * c.u, 3 * c.u, c.seed + 20));
+    Cut(p, TornRect(c.win.adjusted(-5 * c.u, -5 * c.u, 5 * c.u, 5 * c.u), 4 * c.u, 3 * c.u,
+                    c.seed + 20));
     // Tape across two corners, kept clear of the picture.
     auto tape = [&](QPointF centre, float angle) {
         p.save();
         p.translate(centre);
         p.rotate(angle);
         const float L = 96 * c.u, H = 30 * c.u;
-        QPainterPath t = TornRect(QRectF(-L / 2, -H / 2, L, H), 2 * c.u, 2.5f * c.u, c.seed + static_cast<uint32_t>(angle + 100));
+        QPainterPath t = TornRect(QRectF(-L / 2, -H / 2, L, H), 2 * c.u, 2.5f * c.u,
+                                  c.seed + static_cast<uint32_t>(angle + 100));
         p.fillPath(t, QColor(236, 224, 190, 200));
         p.setPen(QPen(QColor(255, 255, 255, 90), 1.f * c.u));
-        p.drawLine(QPointF(-L / 2 + 4 * c.u, -H / 2 + 4 * c.u), QPointF(L / 2 - 4 * c.u, -H / 2 + 4 * c.u));
+        p.drawLine(QPointF(-L / 2 + 4 * c.u, -H / 2 + 4 * c.u),
+                   QPointF(L / 2 - 4 * c.u, -H / 2 + 4 * c.u));
         p.restore();
     };
     tape(c.keep.topLeft() + QPointF(-46 * c.u, -34 * c.u), -45);
@@ -443,13 +466,16 @@ float TornPaper(QImage& layer, const Ctx& c) {
 float Stamp(QImage& layer, const Ctx& c) {
     const bool airmail = c.variant == 1;
     const Rgbf env = Rgb(airmail ? 0xf3efe6u : 0xcbb08au);
-    const CoarseField field(c.w, c.h, 2, [&](float x, float y) { return Fbm2(x / (50.f * c.u), y / (50.f * c.u), 3, c.seed); });
+    const CoarseField field(c.w, c.h, 2, [&](float x, float y) {
+        return Fbm2(x / (50.f * c.u), y / (50.f * c.u), 3, c.seed);
+    });
     Fill(layer, c, [&](int x, int y) {
         const float n = field.at(x, y) - 0.5f;
         if (airmail) {
             // Red and blue diagonal stripes along the envelope's edge.
-            const float d = std::min<float>({static_cast<float>(x), static_cast<float>(y), static_cast<float>(c.w - x),
-                                      static_cast<float>(c.h - y)});
+            const float d =
+                std::min<float>({static_cast<float>(x), static_cast<float>(y),
+                                 static_cast<float>(c.w - x), static_cast<float>(c.h - y)});
             if (d < 14 * c.u) {
                 const int k = static_cast<int>(std::floor((x + y) / (24.f * c.u))) & 3;
                 if (k == 0) return Shade(Rgb(0xc62b2bu), 1.f + 0.05f * n);
@@ -466,7 +492,8 @@ float Stamp(QImage& layer, const Ctx& c) {
     const QPainterPath sheet = PerforatedRect(stamp, hole, pitch);
     DropShadow(p, sheet, QPointF(2 * c.u, 3 * c.u), 3 * c.u, 100, layer.size());
     p.fillPath(sheet, Hex(0xfdfcf8));
-    const QRectF inner = stamp.adjusted(hole + 6 * c.u, hole + 6 * c.u, -hole - 6 * c.u, -hole - 6 * c.u);
+    const QRectF inner =
+        stamp.adjusted(hole + 6 * c.u, hole + 6 * c.u, -hole - 6 * c.u, -hole - 6 * c.u);
     p.setPen(QPen(Hex(airmail ? 0x1f4e9c : 0x8b2f2f), 2.f * c.u));
     p.setBrush(Qt::NoBrush);
     p.drawRect(c.win.adjusted(-5 * c.u, -5 * c.u, 5 * c.u, 5 * c.u));
@@ -477,7 +504,8 @@ float Stamp(QImage& layer, const Ctx& c) {
         p.setPen(Hex(airmail ? 0x1f4e9c : 0x8b2f2f));
         p.setFont(CjkFont(std::min<float>(margin * 0.8f, 30.f * c.u), true));
         const QRectF row(c.win.left(), c.win.bottom() + 4 * c.u, c.win.width(), margin);
-        p.drawText(row, Qt::AlignRight | Qt::AlignVCenter, airmail ? QStringLiteral("航空 120分") : QStringLiteral("80分"));
+        p.drawText(row, Qt::AlignRight | Qt::AlignVCenter,
+                   airmail ? QStringLiteral("航空 120分") : QStringLiteral("80分"));
         p.setFont(CjkFont(std::min<float>(margin * 0.6f, 22.f * c.u)));
         p.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("美好时光 · 纪念"));
     }
@@ -490,7 +518,8 @@ float Stamp(QImage& layer, const Ctx& c) {
         p.drawEllipse(pm, r, r);
         p.drawEllipse(pm, r * 0.66f, r * 0.66f);
         p.setFont(CjkFont(r * 0.26f, true));
-        p.drawText(QRectF(pm.x() - r, pm.y() - r * 0.2f, 2 * r, r * 0.4f), Qt::AlignCenter, QStringLiteral("2024.05.20"));
+        p.drawText(QRectF(pm.x() - r, pm.y() - r * 0.2f, 2 * r, r * 0.4f), Qt::AlignCenter,
+                   QStringLiteral("2024.05.20"));
     }
     return 1.f * c.u;
 }
@@ -500,12 +529,17 @@ float Stamp(QImage& layer, const Ctx& c) {
 
 float Wood(QImage& layer, const Ctx& c) {
     const bool walnut = c.variant == 1;
-    const Rgbf lightWood = Rgb(walnut ? 0x6b4428u : 0xc48a52u), darkWood = Rgb(walnut ? 0x3a2414u : 0x8d5a2bu);
+    const Rgbf lightWood = Rgb(walnut ? 0x6b4428u : 0xc48a52u),
+               darkWood = Rgb(walnut ? 0x3a2414u : 0x8d5a2bu);
     const QRectF w = c.win;
     const float L = w.left(), T = w.top(), R = c.w - w.right(), B = c.h - w.bottom();
     // Grain warp for the horizontal and the vertical pieces of the moulding.
-    const CoarseField warpH(c.w, c.h, 2, [&](float x, float y) { return Fbm2(x / (180.f * c.u), y / (40.f * c.u), 4, c.seed) * 6.f; });
-    const CoarseField warpV(c.w, c.h, 2, [&](float x, float y) { return Fbm2(y / (180.f * c.u), x / (40.f * c.u), 4, c.seed) * 6.f; });
+    const CoarseField warpH(c.w, c.h, 2, [&](float x, float y) {
+        return Fbm2(x / (180.f * c.u), y / (40.f * c.u), 4, c.seed) * 6.f;
+    });
+    const CoarseField warpV(c.w, c.h, 2, [&](float x, float y) {
+        return Fbm2(y / (180.f * c.u), x / (40.f * c.u), 4, c.seed) * 6.f;
+    });
     Fill(layer, c, [&](int x, int y) {
         const float dl = x / L, dr = (c.w - x) / R, dt = y / T, db = (c.h - y) / B;
         bool horizontal = false;
@@ -554,25 +588,33 @@ float Wood(QImage& layer, const Ctx& c) {
 float Floral(QImage& layer, const Ctx& c) {
     const Rgbf paper = Rgb(0xfff8f0u), wash1 = Rgb(c.variant ? 0xd9e8d4u : 0xfde0e6u),
                wash2 = Rgb(c.variant ? 0xe3dcf5u : 0xe6f1dcu);
-    const CoarseField f1(c.w, c.h, 3, [&](float x, float y) { return Fbm2(x / (200.f * c.u), y / (200.f * c.u), 5, c.seed); });
-    const CoarseField f2(c.w, c.h, 3, [&](float x, float y) { return Fbm2(x / (160.f * c.u), y / (160.f * c.u), 5, c.seed + 7); });
+    const CoarseField f1(c.w, c.h, 3, [&](float x, float y) {
+        return Fbm2(x / (200.f * c.u), y / (200.f * c.u), 5, c.seed);
+    });
+    const CoarseField f2(c.w, c.h, 3, [&](float x, float y) {
+        return Fbm2(x / (160.f * c.u), y / (160.f * c.u), 5, c.seed + 7);
+    });
     Fill(layer, c, [&](int x, int y) {
         const float n1 = f1.at(x, y), n2 = f2.at(x, y);
         Rgbf col = Mix(paper, wash1, Smooth(0.45f, 0.7f, n1));
         col = Mix(col, wash2, Smooth(0.5f, 0.72f, n2) * 0.8f);
-        return Shade(col, 1.f + 0.03f * (Noise2(x / (2.f * c.u), y / (2.f * c.u), c.seed + 2) - 0.5f));
+        return Shade(col,
+                     1.f + 0.03f * (Noise2(x / (2.f * c.u), y / (2.f * c.u), c.seed + 2) - 0.5f));
     });
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
     Rng rng(c.seed);
-    const QColor petals[3] = {c.variant ? Hex(0xb39ddb) : Hex(0xf48fb1), c.variant ? Hex(0xffffff) : Hex(0xffccbc),
+    const QColor petals[3] = {c.variant ? Hex(0xb39ddb) : Hex(0xf48fb1),
+                              c.variant ? Hex(0xffffff) : Hex(0xffccbc),
                               c.variant ? Hex(0x9575cd) : Hex(0xec407a)};
     const QColor leaf = Hex(0x6a9a4a);
     // Garlands grow from two corners along the middle of the margins; whatever reaches into
     // the opening is cut with it, so the flowers seem tucked under the picture.
     auto garland = [&](QPointF corner, QPointF dirA, QPointF dirB) {
-        const float lenA = static_cast<float>(std::fabs(QPointF::dotProduct(dirA, QPointF(c.w, c.h)))) * 0.42f;
-        const float lenB = static_cast<float>(std::fabs(QPointF::dotProduct(dirB, QPointF(c.w, c.h)))) * 0.42f;
+        const float lenA =
+            static_cast<float>(std::fabs(QPointF::dotProduct(dirA, QPointF(c.w, c.h)))) * 0.42f;
+        const float lenB =
+            static_cast<float>(std::fabs(QPointF::dotProduct(dirB, QPointF(c.w, c.h)))) * 0.42f;
         for (int e = 0; e < 2; ++e) {
             const QPointF dir = e ? dirB : dirA;
             const QPointF side = e ? dirA : dirB;
@@ -580,23 +622,26 @@ float Floral(QImage& layer, const Ctx& c) {
             for (int i = 0; i < 7; ++i) {
                 const float t = (i + 0.5f) / 7.f;
                 const QPointF q = corner + dir * (len * t) + side * (rng.range(-10, 10) * c.u);
-                DrawLeaf(p, q, rng.range(30, 46) * c.u * (1.1f - 0.5f * t),
-                         std::atan2(dir.y(), dir.x()) + (i % 2 ? 0.6f : -0.6f) + rng.range(-0.3f, 0.3f), leaf);
+                DrawLeaf(
+                    p, q, rng.range(30, 46) * c.u * (1.1f - 0.5f * t),
+                    std::atan2(dir.y(), dir.x()) + (i % 2 ? 0.6f : -0.6f) + rng.range(-0.3f, 0.3f),
+                    leaf);
             }
             for (int i = 0; i < 6; ++i) {
                 const float t = (i + 1.f) / 7.f;
                 const QPointF q = corner + dir * (len * t) + side * (rng.range(-8, 8) * c.u);
-                DrawBlossom(p, q, (28.f - 18.f * t) * c.u * rng.range(0.85f, 1.1f), petals[rng.below(3)],
-                            Hex(0xffc93c), rng.range(0, 6.28f), 5, true);
+                DrawBlossom(p, q, (28.f - 18.f * t) * c.u * rng.range(0.85f, 1.1f),
+                            petals[rng.below(3)], Hex(0xffc93c), rng.range(0, 6.28f), 5, true);
             }
         }
         DrawBlossom(p, corner, 34 * c.u, petals[2], Hex(0xffc93c), rng.range(0, 6.28f), 5, true);
-        DrawBlossom(p, corner + (dirA + dirB) * (18 * c.u), 20 * c.u, petals[1], Hex(0xffc93c), 0.4f, 5, true);
+        DrawBlossom(p, corner + (dirA + dirB) * (18 * c.u), 20 * c.u, petals[1], Hex(0xffc93c),
+                    0.4f, 5, true);
     };
     const QRectF k = c.keep;
     garland(QPointF(c.win.left() / 2, c.win.top() / 2), QPointF(1, 0), QPointF(0, 1));
-    garland(QPointF(c.w - (c.w - c.win.right()) / 2, c.h - (c.h - c.win.bottom()) / 2), QPointF(-1, 0),
-            QPointF(0, -1));
+    garland(QPointF(c.w - (c.w - c.win.right()) / 2, c.h - (c.h - c.win.bottom()) / 2),
+            QPointF(-1, 0), QPointF(0, -1));
     // Petals drifting along the other edges.
     Scatter(rng, c, c.win.adjusted(-6 * c.u, -6 * c.u, 6 * c.u, 6 * c.u), 24, 10 * c.u, 18 * c.u,
             [&](QPointF q, float size) {
@@ -615,8 +660,10 @@ float Floral(QImage& layer, const Ctx& c) {
     p.setBrush(Qt::NoBrush);
     p.drawPath(RoundRect(c.win.adjusted(-7 * c.u, -7 * c.u, 7 * c.u, 7 * c.u), 34 * c.u));
     // Two blossoms over the line, overlapping the window's edge but not the picture.
-    DrawBlossom(p, QPointF(k.left() - 30 * c.u, k.top() - 24 * c.u), 24 * c.u, petals[0], Hex(0xffc93c), 0.3f, 5, true);
-    DrawBlossom(p, QPointF(k.right() + 30 * c.u, k.bottom() + 24 * c.u), 24 * c.u, petals[1], Hex(0xffc93c), 0.9f, 5, true);
+    DrawBlossom(p, QPointF(k.left() - 30 * c.u, k.top() - 24 * c.u), 24 * c.u, petals[0],
+                Hex(0xffc93c), 0.3f, 5, true);
+    DrawBlossom(p, QPointF(k.right() + 30 * c.u, k.bottom() + 24 * c.u), 24 * c.u, petals[1],
+                Hex(0xffc93c), 0.9f, 5, true);
     return 2.5f * c.u;
 }
 
@@ -624,14 +671,18 @@ float Floral(QImage& layer, const Ctx& c) {
 // 10. Night sky with a crescent moon.
 
 float NightSky(QImage& layer, const Ctx& c) {
-    const Rgbf top = Rgb(c.variant ? 0x07121fu : 0x0b1033u), bottom = Rgb(c.variant ? 0x1d3b5cu : 0x33205cu);
-    const CoarseField field(c.w, c.h, 3, [&](float x, float y) { return Fbm2(x / (220.f * c.u), y / (220.f * c.u), 5, c.seed); });
+    const Rgbf top = Rgb(c.variant ? 0x07121fu : 0x0b1033u),
+               bottom = Rgb(c.variant ? 0x1d3b5cu : 0x33205cu);
+    const CoarseField field(c.w, c.h, 3, [&](float x, float y) {
+        return Fbm2(x / (220.f * c.u), y / (220.f * c.u), 5, c.seed);
+    });
     Fill(layer, c, [&](int x, int y) {
         const float t = static_cast<float>(y) / c.h;
         const float neb = field.at(x, y);
         Rgbf col = Mix(top, bottom, t);
         col = Mix(col, Rgb(c.variant ? 0x2f7f9au : 0x7a3fa0u), Smooth(0.55f, 0.8f, neb) * 0.45f);
-        const float star = Smooth(0.965f, 0.99f, Noise2(x / (1.3f * c.u), y / (1.3f * c.u), c.seed + 5));
+        const float star =
+            Smooth(0.965f, 0.99f, Noise2(x / (1.3f * c.u), y / (1.3f * c.u), c.seed + 5));
         return Shade(col + Rgb(0xffffffu) * star, 1.f);
     });
     QPainter p(&layer);
@@ -653,7 +704,7 @@ float NightSky(QImage& layer, const Ctx& c) {
     // Moon in the top right corner, glowing over the window edge.
     const QPointF mc(c.w - 60 * c.u, 52 * c.u);
     const float mr = 34 * c.u;
-    if (c.w < c.h || true) {
+    {
         QRadialGradient glow(mc, mr * 2.2f);
         glow.setColorAt(0, QColor(255, 244, 200, 110));
         glow.setColorAt(1, QColor(255, 244, 200, 0));
@@ -711,21 +762,29 @@ void Meander(QPainter& p, const QRectF& band, float unit) {
 void CloudCurl(QPainter& p, QPointF c, float r) {
     QPainterPath cl;
     cl.moveTo(c + QPointF(-r * 1.6f, r * 0.4f));
-    cl.cubicTo(c + QPointF(-r * 1.6f, -r * 0.5f), c + QPointF(-r * 0.6f, -r * 0.8f), c + QPointF(-r * 0.4f, 0));
-    cl.cubicTo(c + QPointF(-r * 0.3f, r * 0.5f), c + QPointF(-r * 1.0f, r * 0.5f), c + QPointF(-r * 0.9f, 0));
+    cl.cubicTo(c + QPointF(-r * 1.6f, -r * 0.5f), c + QPointF(-r * 0.6f, -r * 0.8f),
+               c + QPointF(-r * 0.4f, 0));
+    cl.cubicTo(c + QPointF(-r * 0.3f, r * 0.5f), c + QPointF(-r * 1.0f, r * 0.5f),
+               c + QPointF(-r * 0.9f, 0));
     cl.moveTo(c + QPointF(-r * 0.4f, 0));
-    cl.cubicTo(c + QPointF(-r * 0.2f, -r * 1.2f), c + QPointF(r * 1.2f, -r * 1.2f), c + QPointF(r * 0.9f, 0));
-    cl.cubicTo(c + QPointF(r * 0.8f, r * 0.6f), c + QPointF(r * 0.1f, r * 0.5f), c + QPointF(r * 0.2f, 0));
+    cl.cubicTo(c + QPointF(-r * 0.2f, -r * 1.2f), c + QPointF(r * 1.2f, -r * 1.2f),
+               c + QPointF(r * 0.9f, 0));
+    cl.cubicTo(c + QPointF(r * 0.8f, r * 0.6f), c + QPointF(r * 0.1f, r * 0.5f),
+               c + QPointF(r * 0.2f, 0));
     cl.moveTo(c + QPointF(r * 0.9f, 0));
-    cl.cubicTo(c + QPointF(r * 1.6f, -r * 0.4f), c + QPointF(r * 2.0f, r * 0.3f), c + QPointF(r * 1.6f, r * 0.5f));
+    cl.cubicTo(c + QPointF(r * 1.6f, -r * 0.4f), c + QPointF(r * 2.0f, r * 0.3f),
+               c + QPointF(r * 1.6f, r * 0.5f));
     cl.moveTo(c + QPointF(-r * 1.6f, r * 0.4f));
     cl.lineTo(c + QPointF(r * 1.6f, r * 0.5f));
     p.drawPath(cl);
 }
 
 float ChineseRed(QImage& layer, const Ctx& c) {
-    const Rgbf red = Rgb(c.variant ? 0x8e0c18u : 0xb0141fu), deep = Rgb(c.variant ? 0x5a0610u : 0x7a0a14u);
-    const CoarseField field(c.w, c.h, 4, [&](float x, float y) { return Fbm2(x / (150.f * c.u), y / (150.f * c.u), 4, c.seed); });
+    const Rgbf red = Rgb(c.variant ? 0x8e0c18u : 0xb0141fu),
+               deep = Rgb(c.variant ? 0x5a0610u : 0x7a0a14u);
+    const CoarseField field(c.w, c.h, 4, [&](float x, float y) {
+        return Fbm2(x / (150.f * c.u), y / (150.f * c.u), 4, c.seed);
+    });
     Fill(layer, c, [&](int x, int y) {
         const float n = field.at(x, y);
         const float fine = Noise2(x / (2.f * c.u), y / (2.f * c.u), c.seed + 1) - 0.5f;
@@ -759,9 +818,11 @@ float ChineseRed(QImage& layer, const Ctx& c) {
         const QString& text = side ? right : left;
         for (int i = 0; i < text.size(); ++i) {
             const float along = (sideways ? c.w : c.h) * 0.5f + (i - 1.5f) * fs * 1.25f;
-            const float across = side ? (sideways ? c.h : c.w) - margin / 2 - 4 * c.u : margin / 2 + 4 * c.u;
+            const float across =
+                side ? (sideways ? c.h : c.w) - margin / 2 - 4 * c.u : margin / 2 + 4 * c.u;
             const QPointF q = sideways ? QPointF(along, across) : QPointF(across, along);
-            p.drawText(QRectF(q.x() - fs, q.y() - fs * 0.62f, 2 * fs, fs * 1.24f), Qt::AlignCenter, text.mid(i, 1));
+            p.drawText(QRectF(q.x() - fs, q.y() - fs * 0.62f, 2 * fs, fs * 1.24f), Qt::AlignCenter,
+                       text.mid(i, 1));
         }
     }
     // A gold seal with 福 in the lower right corner.
@@ -785,7 +846,9 @@ float ChineseRed(QImage& layer, const Ctx& c) {
 
 float Instant(QImage& layer, const Ctx& c) {
     const Rgbf cork = Rgb(c.variant ? 0x9aa7b3u : 0xb98a55u);
-    const CoarseField field(c.w, c.h, 2, [&](float x, float y) { return Fbm2(x / (40.f * c.u), y / (40.f * c.u), 3, c.seed + 1); });
+    const CoarseField field(c.w, c.h, 2, [&](float x, float y) {
+        return Fbm2(x / (40.f * c.u), y / (40.f * c.u), 3, c.seed + 1);
+    });
     Fill(layer, c, [&](int x, int y) {
         const float n = Noise2(x / (2.5f * c.u), y / (2.5f * c.u), c.seed);
         const float m = field.at(x, y);
@@ -795,8 +858,8 @@ float Instant(QImage& layer, const Ctx& c) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF w = c.win;
     const float side = std::min<float>(38.f * c.u, w.left() - 6 * c.u);
-    const QRectF card(w.left() - side, std::max<float>(6.f * c.u, w.top() - side), w.width() + 2 * side,
-                      0);
+    const QRectF card(w.left() - side, std::max<float>(6.f * c.u, w.top() - side),
+                      w.width() + 2 * side, 0);
     QRectF cardR = card;
     cardR.setBottom(c.h - std::max<float>(6.f * c.u, (c.h - w.bottom()) * 0.12f));
     QPainterPath cardPath;
@@ -841,14 +904,18 @@ float Instant(QImage& layer, const Ctx& c) {
 // 13. Party: bunting, balloons and confetti.
 
 float Party(QImage& layer, const Ctx& c) {
-    const Rgbf a = Rgb(c.variant ? 0xa1c4fdu : 0xffe56bu), b = Rgb(c.variant ? 0xf6b7d9u : 0xffa04du);
+    const Rgbf a = Rgb(c.variant ? 0xa1c4fdu : 0xffe56bu),
+               b = Rgb(c.variant ? 0xf6b7d9u : 0xffa04du);
     Fill(layer, c, [&](int x, int y) {
-        return MixRgb(a, b, Clamp01((static_cast<float>(x) / c.w * 0.4f + static_cast<float>(y) / c.h * 0.6f)));
+        return MixRgb(
+            a, b,
+            Clamp01((static_cast<float>(x) / c.w * 0.4f + static_cast<float>(y) / c.h * 0.6f)));
     });
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
     Rng rng(c.seed);
-    const QColor bright[6] = {Hex(0xe53935), Hex(0x1e88e5), Hex(0x43a047), Hex(0x8e24aa), Hex(0xfdd835), Hex(0xff7043)};
+    const QColor bright[6] = {Hex(0xe53935), Hex(0x1e88e5), Hex(0x43a047),
+                              Hex(0x8e24aa), Hex(0xfdd835), Hex(0xff7043)};
     Scatter(rng, c, c.win.adjusted(-2 * c.u, -2 * c.u, 2 * c.u, 2 * c.u), 220, 6 * c.u, 14 * c.u,
             [&](QPointF q, float size) {
                 p.save();
@@ -856,17 +923,23 @@ float Party(QImage& layer, const Ctx& c) {
                 p.rotate(rng.range(0, 360));
                 p.setPen(Qt::NoPen);
                 p.setBrush(bright[rng.below(6)]);
-                if (rng.below(3)) p.drawRect(QRectF(-size / 2, -size / 4, size, size / 2));
-                else p.drawEllipse(QPointF(0, 0), size / 3, size / 3);
+                if (rng.below(3))
+                    p.drawRect(QRectF(-size / 2, -size / 4, size, size / 2));
+                else
+                    p.drawEllipse(QPointF(0, 0), size / 3, size / 3);
                 p.restore();
             });
     Cut(p, RoundRect(c.win, 18 * c.u));
     p.setPen(QPen(Qt::white, 7 * c.u));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(RoundRect(c.win.adjusted(-3.5f * c.u, -3.5f * c.u, 3.5f * c.u, 3.5f * c.u), 21 * c.u));
+    p.drawPath(
+        RoundRect(c.win.adjusted(-3.5f * c.u, -3.5f * c.u, 3.5f * c.u, 3.5f * c.u), 21 * c.u));
     // Bunting across the top.
     const float y0 = c.win.top() * 0.28f, sag = c.win.top() * 0.22f;
-    auto stringY = [&](float x) { const float t = x / c.w; return y0 + sag * 4.f * t * (1 - t); };
+    auto stringY = [&](float x) {
+        const float t = x / c.w;
+        return y0 + sag * 4.f * t * (1 - t);
+    };
     p.setPen(QPen(Hex(0x6d4c41), 1.5f * c.u));
     QPainterPath line;
     line.moveTo(0, stringY(0));
@@ -885,7 +958,8 @@ float Party(QImage& layer, const Ctx& c) {
     // Balloons rising from the lower left and upper right corners.
     const float br = std::min<float>(30.f * c.u, c.keep.left() * 0.4f);
     DrawBalloon(p, QPointF(c.keep.left() * 0.45f, c.h - 130 * c.u), br, bright[0], 80 * c.u);
-    DrawBalloon(p, QPointF(c.keep.left() * 0.25f + br * 0.3f, c.h - 200 * c.u), br * 0.9f, bright[1], 150 * c.u);
+    DrawBalloon(p, QPointF(c.keep.left() * 0.25f + br * 0.3f, c.h - 200 * c.u), br * 0.9f,
+                bright[1], 150 * c.u);
     DrawBalloon(p, QPointF(c.w - c.keep.left() * 0.45f, c.h * 0.35f), br, bright[3], 90 * c.u);
     return 1.f * c.u;
 }
@@ -895,7 +969,8 @@ float Party(QImage& layer, const Ctx& c) {
 
 float Snow(QImage& layer, const Ctx& c) {
     const bool night = c.variant == 1;
-    const Rgbf top = Rgb(night ? 0x0e2748u : 0xe4f3ffu), bottom = Rgb(night ? 0x24507eu : 0x9ccaf0u);
+    const Rgbf top = Rgb(night ? 0x0e2748u : 0xe4f3ffu),
+               bottom = Rgb(night ? 0x24507eu : 0x9ccaf0u);
     Fill(layer, c, [&](int x, int y) {
         const float t = static_cast<float>(y) / c.h;
         const float frost = Fbm2(x / (24.f * c.u), y / (24.f * c.u), 4, c.seed);
@@ -908,29 +983,33 @@ float Snow(QImage& layer, const Ctx& c) {
     Rng rng(c.seed);
     Scatter(rng, c, c.win.adjusted(-6 * c.u, -6 * c.u, 6 * c.u, 6 * c.u), 40, 16 * c.u, 60 * c.u,
             [&](QPointF q, float size) {
-                DrawSnowflake(p, q, size / 2, QColor(255, 255, 255, static_cast<int>(rng.range(170, 255))),
+                DrawSnowflake(p, q, size / 2,
+                              QColor(255, 255, 255, static_cast<int>(rng.range(170, 255))),
                               rng.range(0, 1.f));
             });
-    const QPainterPath frostBand = TornRect(c.win.adjusted(-22 * c.u, -22 * c.u, 22 * c.u, 22 * c.u), 9 * c.u, 5 * c.u, c.seed + 3);
+    const QPainterPath frostBand = TornRect(
+        c.win.adjusted(-22 * c.u, -22 * c.u, 22 * c.u, 22 * c.u), 9 * c.u, 5 * c.u, c.seed + 3);
     p.fillPath(frostBand, QColor(255, 255, 255, night ? 90 : 150));
     if (night) {
         p.setPen(Hex(0xf5d07a));
         p.setFont(CjkFont(std::min<float>(30.f * c.u, (c.h - c.win.bottom()) * 0.55f), true));
-        p.drawText(QRectF(0, c.win.bottom() + 18 * c.u, c.w - 30 * c.u, c.h - c.win.bottom() - 18 * c.u),
-                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("圣诞快乐"));
+        p.drawText(
+            QRectF(0, c.win.bottom() + 18 * c.u, c.w - 30 * c.u, c.h - c.win.bottom() - 18 * c.u),
+            Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("圣诞快乐"));
     }
-    Cut(p, TornRect(c.win.adjusted(-4 * c.u, -4 * c.u, 4 * c.u, 4 * c.u), 4 * c.u, 4 * c.u, c.seed + 4));
-    return 4.f * c.u;
+    Cut(p, TornRect(c.win.adjusted(-4 * c.u, -4 * c.u, 4 * c.u, 4 * c.u), 4 * c.u, 4 * c.u,
+                    c.seed + 4));
+    return 3.f * c.u;
 }
 
 const Design kFrameDesigns[14] = {
-    {{"简约白框", "简约黑框"}, ClassicMat},  {{"典雅椭圆", "酒红椭圆"}, VelvetOval},
-    {{"心心相印", "紫色心语"}, Hearts},      {{"罗马拱门", "砂岩拱门"}, MarbleArch},
-    {{"怀旧胶片", "复古胶片"}, Film},        {{"手撕纸边", "牛皮纸边"}, TornPaper},
-    {{"邮票记忆", "航空邮票"}, Stamp},       {{"原木相框", "胡桃木框"}, Wood},
-    {{"花语", "春日花语"}, Floral},          {{"星空", "银河"}, NightSky},
-    {{"中国红", "金玉满堂"}, ChineseRed},    {{"拍立得", "旅行日记"}, Instant},
-    {{"欢乐派对", "生日派对"}, Party},       {{"冬日雪花", "圣诞雪夜"}, Snow},
+    {{"简约白框", "简约黑框"}, ClassicMat}, {{"典雅椭圆", "酒红椭圆"}, VelvetOval},
+    {{"心心相印", "紫色心语"}, Hearts},     {{"罗马拱门", "砂岩拱门"}, MarbleArch},
+    {{"怀旧胶片", "复古胶片"}, Film},       {{"手撕纸边", "牛皮纸边"}, TornPaper},
+    {{"邮票记忆", "航空邮票"}, Stamp},      {{"原木相框", "胡桃木框"}, Wood},
+    {{"花语", "春日花语"}, Floral},         {{"星空", "银河"}, NightSky},
+    {{"中国红", "金玉满堂"}, ChineseRed},   {{"拍立得", "旅行日记"}, Instant},
+    {{"欢乐派对", "生日派对"}, Party},      {{"冬日雪花", "圣诞雪夜"}, Snow},
 };
 
 // ---------------------------------------------------------------------------------------
@@ -962,7 +1041,8 @@ float StickerBear(QImage& layer, const Ctx& c) {
         p.drawEllipse(paw, 20 * u, 15 * u);
         p.setBrush(Hex(0xf4d0b8));
         p.drawEllipse(paw + QPointF(0, 3 * u), 9 * u, 7 * u);
-        for (int t = -1; t <= 1; ++t) p.drawEllipse(paw + QPointF(t * 8 * u, -8 * u), 3.5f * u, 3.5f * u);
+        for (int t = -1; t <= 1; ++t)
+            p.drawEllipse(paw + QPointF(t * 8 * u, -8 * u), 3.5f * u, 3.5f * u);
     }
     p.setBrush(Hex(0xe84a5f));
     p.drawPath(HeartPath(QPointF(c.w / 2, c.h - 14 * u), 18 * u));
@@ -973,8 +1053,9 @@ float StickerCat(QImage& layer, const Ctx& c) {
     const float u = c.u;
     const Rgbf fur = Rgb(0xf2a65au);
     Fill(layer, c, [&](int x, int y) {
-        const float stripe = 0.5f + 0.5f * std::sin((x * 0.8f + y * 0.3f) / (6.f * u) +
-                                                     4.f * Fbm2(x / (40.f * u), y / (40.f * u), 3, c.seed));
+        const float stripe =
+            0.5f + 0.5f * std::sin((x * 0.8f + y * 0.3f) / (6.f * u) +
+                                   4.f * Fbm2(x / (40.f * u), y / (40.f * u), 3, c.seed));
         return MixRgb(fur, Rgb(0xd97a2bu), Smooth(0.6f, 0.9f, stripe));
     });
     QPainter p(&layer);
@@ -984,11 +1065,13 @@ float StickerCat(QImage& layer, const Ctx& c) {
     for (int side = 0; side < 2; ++side) {
         const float x = side ? c.w - 34 * u : 34 * u, dir = side ? -1.f : 1.f;
         QPolygonF ear;
-        ear << QPointF(x - dir * 26 * u, 30 * u) << QPointF(x - dir * 22 * u, -4 * u) << QPointF(x + dir * 6 * u, 24 * u);
+        ear << QPointF(x - dir * 26 * u, 30 * u) << QPointF(x - dir * 22 * u, -4 * u)
+            << QPointF(x + dir * 6 * u, 24 * u);
         p.setBrush(Hex(0xd97a2b));
         p.drawPolygon(ear);
         QPolygonF inner;
-        inner << QPointF(x - dir * 20 * u, 24 * u) << QPointF(x - dir * 18 * u, 6 * u) << QPointF(x - dir * 4 * u, 21 * u);
+        inner << QPointF(x - dir * 20 * u, 24 * u) << QPointF(x - dir * 18 * u, 6 * u)
+              << QPointF(x - dir * 4 * u, 21 * u);
         p.setBrush(Hex(0xffc1cc));
         p.drawPolygon(inner);
         p.setPen(QPen(Hex(0x5d4037), 1.6f * u, Qt::SolidLine, Qt::RoundCap));
@@ -1004,7 +1087,8 @@ float StickerCat(QImage& layer, const Ctx& c) {
     for (int i = 0; i < 5; ++i) {
         const QPointF q(c.w * (0.18f + 0.16f * i), c.h - 12 * u + (i % 2) * 3 * u);
         p.drawEllipse(q, 5 * u, 4 * u);
-        for (int t = -1; t <= 1; ++t) p.drawEllipse(q + QPointF(t * 4.5f * u, -6 * u), 2 * u, 2 * u);
+        for (int t = -1; t <= 1; ++t)
+            p.drawEllipse(q + QPointF(t * 4.5f * u, -6 * u), 2 * u, 2 * u);
     }
     return 0.8f * u;
 }
@@ -1014,7 +1098,8 @@ float StickerRainbow(QImage& layer, const Ctx& c) {
     layer.fill(Hex(0xcdeeff));
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor bands[6] = {Hex(0xef5350), Hex(0xffa726), Hex(0xffee58), Hex(0x66bb6a), Hex(0x42a5f5), Hex(0xab47bc)};
+    const QColor bands[6] = {Hex(0xef5350), Hex(0xffa726), Hex(0xffee58),
+                             Hex(0x66bb6a), Hex(0x42a5f5), Hex(0xab47bc)};
     for (int i = 0; i < 6; ++i) {
         const float d = (6 - i) * 4.5f * u;
         p.setPen(Qt::NoPen);
@@ -1025,10 +1110,12 @@ float StickerRainbow(QImage& layer, const Ctx& c) {
     auto cloud = [&](QPointF q, float s) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 30));
-        for (const QPointF& o : {QPointF(-1, 0.2), QPointF(0, -0.3), QPointF(1, 0.2), QPointF(0, 0.4)})
+        for (const QPointF& o :
+             {QPointF(-1, 0.2), QPointF(0, -0.3), QPointF(1, 0.2), QPointF(0, 0.4)})
             p.drawEllipse(q + o * s + QPointF(1.5f * u, 2 * u), s * 0.75f, s * 0.6f);
         p.setBrush(Qt::white);
-        for (const QPointF& o : {QPointF(-1, 0.2), QPointF(0, -0.3), QPointF(1, 0.2), QPointF(0, 0.4)})
+        for (const QPointF& o :
+             {QPointF(-1, 0.2), QPointF(0, -0.3), QPointF(1, 0.2), QPointF(0, 0.4)})
             p.drawEllipse(q + o * s, s * 0.75f, s * 0.6f);
     };
     cloud(QPointF(22 * u, 18 * u), 12 * u);
@@ -1040,7 +1127,8 @@ float StickerRainbow(QImage& layer, const Ctx& c) {
 float StickerStrawberry(QImage& layer, const Ctx& c) {
     const float u = c.u;
     Fill(layer, c, [&](int x, int y) {
-        const bool a = (static_cast<int>(x / (10.f * u)) & 1) != 0, b = (static_cast<int>(y / (10.f * u)) & 1) != 0;
+        const bool a = (static_cast<int>(x / (10.f * u)) & 1) != 0,
+                   b = (static_cast<int>(y / (10.f * u)) & 1) != 0;
         return a && b ? qRgb(244, 143, 177) : (a || b ? qRgb(250, 200, 216) : qRgb(255, 245, 248));
     });
     QPainter p(&layer);
@@ -1065,7 +1153,8 @@ float StickerStrawberry(QImage& layer, const Ctx& c) {
         p.drawPath(body);
         p.setBrush(Hex(0xffeb99));
         for (int i = 0; i < 9; ++i)
-            p.drawEllipse(QPointF((i % 3 - 1) * s * 0.2f, (i / 3) * s * 0.22f - s * 0.15f), s * 0.03f, s * 0.05f);
+            p.drawEllipse(QPointF((i % 3 - 1) * s * 0.2f, (i / 3) * s * 0.22f - s * 0.15f),
+                          s * 0.03f, s * 0.05f);
         p.setBrush(Hex(0x43a047));
         p.drawPath(StarPath(QPointF(0, -s * 0.42f), s * 0.3f, s * 0.1f, 5));
         p.restore();
@@ -1080,7 +1169,8 @@ float StickerStrawberry(QImage& layer, const Ctx& c) {
 float StickerBubbles(QImage& layer, const Ctx& c) {
     const float u = c.u;
     Fill(layer, c, [&](int x, int y) {
-        return MixRgb(Rgb(0x7fd8f0u), Rgb(0x4f8fe8u), static_cast<float>(y) / c.h * 0.8f + static_cast<float>(x) / c.w * 0.2f);
+        return MixRgb(Rgb(0x7fd8f0u), Rgb(0x4f8fe8u),
+                      static_cast<float>(y) / c.h * 0.8f + static_cast<float>(x) / c.w * 0.2f);
     });
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
@@ -1113,7 +1203,8 @@ float StickerHearts(QImage& layer, const Ctx& c) {
     p.setBrush(Qt::NoBrush);
     p.drawPath(RoundRect(c.win.adjusted(-1.5f * u, -1.5f * u, 1.5f * u, 1.5f * u), 21 * u));
     // A chain of small hearts all round.
-    const QRectF ring = c.win.adjusted(-c.win.left() / 2, -c.win.top() / 2, c.win.left() / 2, c.win.top() / 2);
+    const QRectF ring =
+        c.win.adjusted(-c.win.left() / 2, -c.win.top() / 2, c.win.left() / 2, c.win.top() / 2);
     const float pitch = 22 * u;
     int k = 0;
     auto put = [&](QPointF q) {
@@ -1135,7 +1226,8 @@ float StickerStars(QImage& layer, const Ctx& c) {
     const float u = c.u;
     Fill(layer, c, [&](int x, int y) {
         const float n = Fbm2(x / (60.f * u), y / (60.f * u), 4, c.seed);
-        return MixRgb(Rgb(0x3a1c71u), Rgb(0x7b3fa8u), Clamp01(static_cast<float>(y) / c.h * 0.6f + n * 0.5f));
+        return MixRgb(Rgb(0x3a1c71u), Rgb(0x7b3fa8u),
+                      Clamp01(static_cast<float>(y) / c.h * 0.6f + n * 0.5f));
     });
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
@@ -1172,7 +1264,10 @@ float StickerCandy(QImage& layer, const Ctx& c) {
         for (int i = 0; i <= 60; ++i) {
             const float t = i / 60.f, a = t * 4.f * kPi, rr = r * 0.85f * t;
             const QPointF s = q + QPointF(std::cos(a) * rr, std::sin(a) * rr);
-            if (i == 0) spiral.moveTo(s); else spiral.lineTo(s);
+            if (i == 0)
+                spiral.moveTo(s);
+            else
+                spiral.lineTo(s);
         }
         p.drawPath(spiral);
     };
@@ -1186,9 +1281,11 @@ float StickerComic(QImage& layer, const Ctx& c) {
     Fill(layer, c, [&](int x, int y) {
         // Halftone dots that grow towards the corners.
         const float cell = 7.f * u;
-        const float cx = (std::floor(x / cell) + 0.5f) * cell, cy = (std::floor(y / cell) + 0.5f) * cell;
+        const float cx = (std::floor(x / cell) + 0.5f) * cell,
+                    cy = (std::floor(y / cell) + 0.5f) * cell;
         const float d = std::hypot(x - cx, y - cy);
-        const float corner = std::hypot(x - c.w / 2.f, y - c.h / 2.f) / std::hypot(c.w / 2.f, c.h / 2.f);
+        const float corner =
+            std::hypot(x - c.w / 2.f, y - c.h / 2.f) / std::hypot(c.w / 2.f, c.h / 2.f);
         const float r = cell * 0.5f * corner;
         return d < r ? qRgb(255, 112, 67) : qRgb(255, 230, 90);
     });
@@ -1203,7 +1300,8 @@ float StickerComic(QImage& layer, const Ctx& c) {
     QPolygonF burst;
     Rng rng(c.seed);
     for (int i = 0; i < 24; ++i) {
-        const float a = i * kPi / 12, r = (i % 2 ? 16.f : 27.f) * u * static_cast<float>(rng.range(0.85, 1.1));
+        const float a = i * kPi / 12,
+                    r = (i % 2 ? 16.f : 27.f) * u * static_cast<float>(rng.range(0.85, 1.1));
         burst << bc + QPointF(std::cos(a) * r * 1.25f, std::sin(a) * r);
     }
     QPainterPath bp;
@@ -1220,14 +1318,16 @@ float StickerComic(QImage& layer, const Ctx& c) {
     p.drawPath(bp);
     p.setPen(Hex(0xe53935));
     p.setFont(CjkFont(19 * u, true));
-    p.drawText(QRectF(bc.x() - 24 * u, bc.y() - 14 * u, 48 * u, 28 * u), Qt::AlignCenter, QStringLiteral("哇!"));
+    p.drawText(QRectF(bc.x() - 24 * u, bc.y() - 14 * u, 48 * u, 28 * u), Qt::AlignCenter,
+               QStringLiteral("哇!"));
     return 0.8f * u;
 }
 
 float StickerWreath(QImage& layer, const Ctx& c) {
     const float u = c.u;
     Fill(layer, c, [&](int x, int y) {
-        return Shade(Rgb(0xeaf5df), 1.f + 0.06f * (Fbm2(x / (40.f * u), y / (40.f * u), 3, c.seed) - 0.5f));
+        return Shade(Rgb(0xeaf5df),
+                     1.f + 0.06f * (Fbm2(x / (40.f * u), y / (40.f * u), 3, c.seed) - 0.5f));
     });
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
@@ -1244,11 +1344,13 @@ float StickerWreath(QImage& layer, const Ctx& c) {
     // Leaves and buds round the oval, tucked under the opening's edge.
     for (int i = 0; i < 64; ++i) {
         const float t = i * 2.f * kPi / 64;
-        DrawLeaf(p, onRing(t, 2 * u), rng.range(11, 16) * u, t + kPi / 2 + rng.range(-0.6f, 0.6f), Hex(0x558b2f));
+        DrawLeaf(p, onRing(t, 2 * u), rng.range(11, 16) * u, t + kPi / 2 + rng.range(-0.6f, 0.6f),
+                 Hex(0x558b2f));
     }
     for (int i = 0; i < 20; ++i) {
         const float t = i * 2.f * kPi / 20 + 0.1f;
-        DrawBlossom(p, onRing(t, 5 * u), rng.range(6, 8) * u, petals[i % 3], Hex(0xffd54f), rng.range(0, 6.f));
+        DrawBlossom(p, onRing(t, 5 * u), rng.range(6, 8) * u, petals[i % 3], Hex(0xffd54f),
+                    rng.range(0, 6.f));
     }
     Cut(p, SuperEllipse(ctr, a, b, n));
     // Bigger blossoms fill the four corners.
@@ -1281,12 +1383,14 @@ float StickerSakura(QImage& layer, const Ctx& c) {
         for (int i = 1; i <= 6; ++i) {
             const float t = i / 6.5f;
             const QPointF q = from * ((1 - t) * (1 - t)) + bend * (2 * t * (1 - t)) + to * (t * t);
-            DrawBlossom(p, q + QPointF(rng.range(-4, 4) * u, rng.range(-4, 4) * u), rng.range(6, 10) * u,
-                        i % 2 ? Hex(0xf8bbd0) : Hex(0xfce4ec), Hex(0xe91e63), rng.range(0, 6.f), 5, true);
+            DrawBlossom(p, q + QPointF(rng.range(-4, 4) * u, rng.range(-4, 4) * u),
+                        rng.range(6, 10) * u, i % 2 ? Hex(0xf8bbd0) : Hex(0xfce4ec), Hex(0xe91e63),
+                        rng.range(0, 6.f), 5, true);
         }
     };
     branch(QPointF(0, 6 * u), QPointF(c.w * 0.55f, 10 * u), QPointF(c.w * 0.2f, 20 * u));
-    branch(QPointF(c.w, c.h - 8 * u), QPointF(c.w * 0.5f, c.h - 10 * u), QPointF(c.w * 0.8f, c.h - 22 * u));
+    branch(QPointF(c.w, c.h - 8 * u), QPointF(c.w * 0.5f, c.h - 10 * u),
+           QPointF(c.w * 0.8f, c.h - 22 * u));
     Rng rng(c.seed);
     Scatter(rng, c, c.keep, 18, 5 * u, 9 * u, [&](QPointF q, float size) {
         p.save();
@@ -1303,7 +1407,8 @@ float StickerSakura(QImage& layer, const Ctx& c) {
 float StickerFriends(QImage& layer, const Ctx& c) {
     const float u = c.u;
     Fill(layer, c, [&](int x, int y) {
-        return Shade(Rgb(0xfff59du), 1.f + 0.05f * (Fbm2(x / (30.f * u), y / (30.f * u), 3, c.seed) - 0.5f));
+        return Shade(Rgb(0xfff59du),
+                     1.f + 0.05f * (Fbm2(x / (30.f * u), y / (30.f * u), 3, c.seed) - 0.5f));
     });
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
@@ -1346,11 +1451,13 @@ struct StickerDesign {
 };
 
 const StickerDesign kStickerDesigns[14] = {
-    {"小熊", StickerBear, 0},     {"猫咪", StickerCat, 0},         {"彩虹", StickerRainbow, 0},
-    {"草莓", StickerStrawberry, 0}, {"泡泡", StickerBubbles, 0},   {"爱心", StickerHearts, 0},
-    {"星光", StickerStars, 0},    {"糖果", StickerCandy, 0},       {"漫画", StickerComic, 0},
-    {"花环", StickerWreath, 0},   {"胶片", Film, 0},               {"邮票", Stamp, 1},
-    {"樱花", StickerSakura, 0},   {"好朋友", StickerFriends, 0},
+    {"小熊", StickerBear, 0},    {"猫咪", StickerCat, 0},
+    {"彩虹", StickerRainbow, 0}, {"草莓", StickerStrawberry, 0},
+    {"泡泡", StickerBubbles, 0}, {"爱心", StickerHearts, 0},
+    {"星光", StickerStars, 0},   {"糖果", StickerCandy, 0},
+    {"漫画", StickerComic, 0},   {"花环", StickerWreath, 0},
+    {"胶片", Film, 0},           {"邮票", Stamp, 1},
+    {"樱花", StickerSakura, 0},  {"好朋友", StickerFriends, 0},
 };
 
 PictureAndMask Render(float (*draw)(QImage&, const Ctx&), const Ctx& c, const char* name) {
@@ -1368,9 +1475,10 @@ PictureAndMask Render(float (*draw)(QImage&, const Ctx&), const Ctx& c, const ch
             if (m[x] > worst) worst = m[x], at = QPoint(x, y);
     }
     if (worst > 40)
-        throw std::logic_error(std::string("frame \"") + name + "\" covers the picture area (mask " +
-                               std::to_string(worst) + " at " + std::to_string(at.x()) + "," +
-                               std::to_string(at.y()) + ")");
+        throw std::logic_error(std::string("frame \"") + name +
+                               "\" covers the picture area (mask " + std::to_string(worst) +
+                               " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) +
+                               ")");
     return pm;
 }
 
@@ -1378,18 +1486,24 @@ PictureAndMask Render(float (*draw)(QImage&, const Ctx&), const Ctx& c, const ch
 
 QSize FrameSize(FrameKind kind) {
     switch (kind) {
-        case FrameKind::Landscape: return {1024, 768};
-        case FrameKind::Portrait: return {768, 1024};
-        case FrameKind::Sticker: return {320, 240};
+        case FrameKind::Landscape:
+            return {1024, 768};
+        case FrameKind::Portrait:
+            return {768, 1024};
+        case FrameKind::Sticker:
+            return {320, 240};
     }
     return {};
 }
 
 QRectF KeepOpenRect(FrameKind kind) {
     switch (kind) {
-        case FrameKind::Landscape: return QRectF(QPointF(112, 84), QPointF(916, 684));
-        case FrameKind::Portrait: return QRectF(QPointF(84, 112), QPointF(684, 916));
-        case FrameKind::Sticker: return QRectF(QPointF(44, 34), QPointF(276, 206));
+        case FrameKind::Landscape:
+            return QRectF(QPointF(112, 84), QPointF(916, 684));
+        case FrameKind::Portrait:
+            return QRectF(QPointF(84, 112), QPointF(684, 916));
+        case FrameKind::Sticker:
+            return QRectF(QPointF(44, 34), QPointF(276, 206));
     }
     return {};
 }

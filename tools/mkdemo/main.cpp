@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (!QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
-        std::fprintf(stderr, "mkdemo: warning: font \"WenQuanYi Micro Hei\" not found, Chinese captions "
-                             "use a fallback font\n");
+        std::fprintf(stderr,
+                     "mkdemo: warning: font \"WenQuanYi Micro Hei\" not found, Chinese captions "
+                     "use a fallback font\n");
     try {
         demo::GenerateDemo(argv[1]);
     } catch (const std::exception& e) {

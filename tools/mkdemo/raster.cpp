@@ -8,7 +8,6 @@ namespace demo {
 
 namespace {
 
-
 // Running-sum box blur of one line (src and dst distinct), edges clamped.
 void BoxLine(const float* src, float* dst, int n, int stride, int r) {
     if (n <= 0) return;
@@ -76,7 +75,8 @@ void Canvas::finish(uint32_t seed, float grain, float vignette) {
         for (int x = 0; x < w_; ++x) {
             const float dx = x - cx, dy = y - cy;
             const float v = 1.f - vignette * Smooth(0.25f, 1.f, (dx * dx + dy * dy) * inv);
-            const float n = (detail::HashF(x, y, seed) + detail::HashF(x + 7, y + 3, seed ^ 0x5bd1e995u) - 1.f) *
+            const float n = (detail::HashF(x, y, seed) +
+                             detail::HashF(x + 7, y + 3, seed ^ 0x5bd1e995u) - 1.f) *
                             grain;
             p[x].r = p[x].r * v + n;
             p[x].g = p[x].g * v + n;
@@ -127,7 +127,9 @@ void BlurPlane(std::vector<float>& p, int w, int h, float sigma) {
             BoxLine(p.data() + static_cast<size_t>(y) * w, tmp.data() + static_cast<size_t>(y) * w,
                     w, 1, r);
         // Columns all at once, row by row: contiguous and vectorisable.
-        auto src = [&](int y) { return tmp.data() + static_cast<size_t>(std::clamp(y, 0, h - 1)) * w; };
+        auto src = [&](int y) {
+            return tmp.data() + static_cast<size_t>(std::clamp(y, 0, h - 1)) * w;
+        };
         std::fill(acc.begin(), acc.end(), 0.f);
         for (int y = -r; y <= r; ++y) {
             const float* s = src(y);
@@ -160,9 +162,10 @@ QImage BlurImage(const QImage& src, float sigma) {
     // Wide blurs lose nothing when done on a reduced copy.
     if (sigma > 6.f) {
         const int f = std::min(4, static_cast<int>(sigma / 3.f));
-        const QImage small = src.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                 .scaled(std::max(1, src.width() / f), std::max(1, src.height() / f),
-                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage small =
+            src.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                .scaled(std::max(1, src.width() / f), std::max(1, src.height() / f),
+                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         return BlurImage(small, sigma / f)
             .scaled(src.width(), src.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
@@ -198,33 +201,39 @@ PictureAndMask SplitLayer(const QImage& layer, float soften) {
     const int w = img.width(), h = img.height();
     const size_t n = static_cast<size_t>(w) * h;
     std::vector<float> pa(n);
+    constexpr float k255 = 1.f / 255.f;
     for (int y = 0; y < h; ++y) {
         const auto* s = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
-        for (int x = 0; x < w; ++x) pa[static_cast<size_t>(y) * w + x] = (s[x] >> 24) / 255.f;
+        for (int x = 0; x < w; ++x)
+            pa[static_cast<size_t>(y) * w + x] = static_cast<float>(s[x] >> 24) * k255;
     }
 
     // Colours pulled in from the surroundings, worked out on a quarter-size copy: near the
     // layer's edge the local colour, farther in a broad average.
     const int f = 4, sw = (w + f - 1) / f, sh = (h + f - 1) / f;
     const size_t sn = static_cast<size_t>(sw) * sh;
-    std::array<std::vector<float>, 4> small;
-    for (auto& c : small) c.assign(sn, 0.f);
+    std::vector<uint32_t> acc(sn * 4, 0);
     for (int y = 0; y < h; ++y) {
         const auto* s = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
-        const size_t srow = static_cast<size_t>(y / f) * sw;
+        uint32_t* row = acc.data() + static_cast<size_t>(y / f) * sw * 4;
         for (int x = 0; x < w; ++x) {
-            const size_t i = srow + x / f;
-            small[0][i] += ((s[x] >> 16) & 255) / 255.f;
-            small[1][i] += ((s[x] >> 8) & 255) / 255.f;
-            small[2][i] += (s[x] & 255) / 255.f;
-            small[3][i] += (s[x] >> 24) / 255.f;
+            uint32_t* a = row + static_cast<size_t>(x / f) * 4;
+            a[0] += (s[x] >> 16) & 255;
+            a[1] += (s[x] >> 8) & 255;
+            a[2] += s[x] & 255;
+            a[3] += s[x] >> 24;
         }
     }
+    std::array<std::vector<float>, 4> small;
+    for (auto& c : small) c.resize(sn);
+    const float norm = 1.f / (255.f * f * f);
     double sum[4] = {0, 0, 0, 0};
-    for (int k = 0; k < 4; ++k)
-        for (float& v : small[k]) sum[k] += v /= static_cast<float>(f * f);
-    const Rgbf mean = sum[3] > 0 ? Rgbf{float(sum[0] / sum[3]), float(sum[1] / sum[3]), float(sum[2] / sum[3])}
-                                 : Rgbf{};
+    for (size_t i = 0; i < sn; ++i)
+        for (int k = 0; k < 4; ++k)
+            sum[k] += small[k][i] = static_cast<float>(acc[i * 4 + k]) * norm;
+    const Rgbf mean =
+        sum[3] > 0 ? Rgbf{float(sum[0] / sum[3]), float(sum[1] / sum[3]), float(sum[2] / sum[3])}
+                   : Rgbf{};
     auto blurred = [&](float sigma) {
         std::array<std::vector<float>, 4> out = small;
         for (auto& c : out) BlurPlane(c, sw, sh, sigma);
@@ -240,8 +249,10 @@ PictureAndMask SplitLayer(const QImage& layer, float soften) {
         const float tx = fx - x0, ty = fy - y0;
         for (int k = 0; k < 4; ++k) {
             const float* p = pl[k].data();
-            const float a = Mix(p[static_cast<size_t>(y0) * sw + x0], p[static_cast<size_t>(y0) * sw + x1], tx);
-            const float b = Mix(p[static_cast<size_t>(y1) * sw + x0], p[static_cast<size_t>(y1) * sw + x1], tx);
+            const float a =
+                Mix(p[static_cast<size_t>(y0) * sw + x0], p[static_cast<size_t>(y0) * sw + x1], tx);
+            const float b =
+                Mix(p[static_cast<size_t>(y1) * sw + x0], p[static_cast<size_t>(y1) * sw + x1], tx);
             out[k] = Mix(a, b, ty);
         }
     };
@@ -267,7 +278,10 @@ PictureAndMask SplitLayer(const QImage& layer, float soften) {
                 // Deep inside the window: never seen, any smooth colour will do.
                 const size_t si = static_cast<size_t>(y / f) * sw + x / f;
                 const auto& pl = nearFill[3][si] > 0.02f ? nearFill : farFill;
-                if (pl[3][si] > 0.0005f) fill = {pl[0][si] / pl[3][si], pl[1][si] / pl[3][si], pl[2][si] / pl[3][si]};
+                if (pl[3][si] > 0.0005f) {
+                    const float k = 1.f / pl[3][si];
+                    fill = {pl[0][si] * k, pl[1][si] * k, pl[2][si] * k};
+                }
                 d[x] = 0xFF000000u | (static_cast<int>(Clamp01(fill.r) * 255.f + 0.5f) << 16) |
                        (static_cast<int>(Clamp01(fill.g) * 255.f + 0.5f) << 8) |
                        static_cast<int>(Clamp01(fill.b) * 255.f + 0.5f);
@@ -275,17 +289,19 @@ PictureAndMask SplitLayer(const QImage& layer, float soften) {
             }
             sample(nearFill, x, y, v);
             if (v[3] > 0.02f) {
-                fill = {v[0] / v[3], v[1] / v[3], v[2] / v[3]};
+                fill = Rgbf{v[0], v[1], v[2]} * (1.f / v[3]);
             } else {
                 sample(farFill, x, y, v);
-                if (v[3] > 0.0005f) fill = {v[0] / v[3], v[1] / v[3], v[2] / v[3]};
+                if (v[3] > 0.0005f) fill = Rgbf{v[0], v[1], v[2]} * (1.f / v[3]);
             }
             // The mask carries the opacity, so the picture wants the straight colour; only
             // where the layer is (almost) empty does the pulled-in colour take over.
             Rgbf col = fill;
             if (pa[i] > 0.f) {
                 const float k = 1.f / (255.f * pa[i]), wgt = std::min(1.f, pa[i] * 8.f);
-                col = Mix(fill, Rgbf{((s[x] >> 16) & 255) * k, ((s[x] >> 8) & 255) * k, (s[x] & 255) * k}, wgt);
+                col = Mix(fill,
+                          Rgbf{((s[x] >> 16) & 255) * k, ((s[x] >> 8) & 255) * k, (s[x] & 255) * k},
+                          wgt);
             }
             const int r = static_cast<int>(Clamp01(col.r) * 255.f + 0.5f);
             const int g = static_cast<int>(Clamp01(col.g) * 255.f + 0.5f);

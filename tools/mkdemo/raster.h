@@ -16,7 +16,7 @@ namespace demo {
 
 // splitmix64: the same numbers on every machine, unlike the standard distributions.
 class Rng {
-public:
+  public:
     constexpr explicit Rng(uint64_t seed) : s_(seed) {}
     constexpr uint64_t next() {
         uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
@@ -24,11 +24,13 @@ public:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    constexpr double unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
+    constexpr double unit() {
+        return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0);
+    }
     constexpr double range(double lo, double hi) { return lo + (hi - lo) * unit(); }
     constexpr int below(int n) { return static_cast<int>(unit() * n); }
 
-private:
+  private:
     uint64_t s_;
 };
 
@@ -53,7 +55,8 @@ inline float HashF(int32_t x, int32_t y, uint32_t seed) {
     const NoiseTables& t = Tables();
     const uint32_t sx = seed * 0x9E3779B1u, sy = seed * 0x85EBCA77u;
     return t.value[(t.perm[(static_cast<uint32_t>(x) + (sx >> 16)) & (NoiseTables::N - 1)] +
-                    static_cast<uint32_t>(y) + (sy >> 16)) & (NoiseTables::N - 1)];
+                    static_cast<uint32_t>(y) + (sy >> 16)) &
+                   (NoiseTables::N - 1)];
 }
 inline float Fade(float t) { return t * t * t * (t * (t * 6.f - 15.f) + 10.f); }
 }  // namespace detail
@@ -66,8 +69,10 @@ inline float Noise2(float x, float y, uint32_t seed) {
     const detail::NoiseTables& t = detail::Tables();
     constexpr uint32_t M = detail::NoiseTables::N - 1;
     const uint32_t sx = (seed * 0x9E3779B1u) >> 16, sy = (seed * 0x85EBCA77u) >> 16;
-    const uint32_t p0 = t.perm[(static_cast<uint32_t>(ix) + sx) & M] + sy + static_cast<uint32_t>(iy);
-    const uint32_t p1 = t.perm[(static_cast<uint32_t>(ix) + 1 + sx) & M] + sy + static_cast<uint32_t>(iy);
+    const uint32_t p0 =
+        t.perm[(static_cast<uint32_t>(ix) + sx) & M] + sy + static_cast<uint32_t>(iy);
+    const uint32_t p1 =
+        t.perm[(static_cast<uint32_t>(ix) + 1 + sx) & M] + sy + static_cast<uint32_t>(iy);
     const float a = t.value[p0 & M], b = t.value[p1 & M];
     const float c = t.value[(p0 + 1) & M], d = t.value[(p1 + 1) & M];
     return Mix(Mix(a, b, tx), Mix(c, d, tx), ty);
@@ -92,13 +97,17 @@ inline float Smooth(float e0, float e1, float x) {
     float t = Clamp01((x - e0) / (e1 - e0));
     return t * t * (3.f - 2.f * t);
 }
+
 // A smooth field evaluated on a coarse grid and interpolated: for noise whose finest
 // detail is several `step`s wide, the same picture at a fraction of the cost.
 class CoarseField {
-public:
+  public:
     template <typename Fn>
     CoarseField(int w, int h, int step, Fn&& fn)
-        : step_(step), inv_(1.f / static_cast<float>(step)), gw_(w / step + 2), gh_(h / step + 2),
+        : step_(step),
+          inv_(1.f / static_cast<float>(step)),
+          gw_(w / step + 2),
+          gh_(h / step + 2),
           v_(static_cast<size_t>(gw_) * gh_) {
         for (int gy = 0; gy < gh_; ++gy)
             for (int gx = 0; gx < gw_; ++gx)
@@ -107,13 +116,14 @@ public:
     }
     float at(int x, int y) const {
         const int gx = x / step_, gy = y / step_;
-        const float tx = static_cast<float>(x - gx * step_) * inv_, ty = static_cast<float>(y - gy * step_) * inv_;
+        const float tx = static_cast<float>(x - gx * step_) * inv_,
+                    ty = static_cast<float>(y - gy * step_) * inv_;
         const float* r0 = v_.data() + static_cast<size_t>(gy) * gw_ + gx;
         const float* r1 = r0 + gw_;
         return Mix(Mix(r0[0], r0[1], tx), Mix(r1[0], r1[1], tx), ty);
     }
 
-private:
+  private:
     int step_;
     float inv_;
     int gw_, gh_;
@@ -135,7 +145,7 @@ inline Rgbf operator+(Rgbf a, Rgbf b) { return {a.r + b.r, a.g + b.g, a.b + b.b}
 
 // A float RGB picture for scenes built pixel by pixel.
 class Canvas {
-public:
+  public:
     Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h) {}
     int width() const { return w_; }
     int height() const { return h_; }
@@ -143,18 +153,18 @@ public:
     const Rgbf* row(int y) const { return px_.data() + static_cast<size_t>(y) * w_; }
     Rgbf& at(int x, int y) { return row(y)[x]; }
 
-    QImage toImage() const;                  // Format_RGB32
-    void fromImage(const QImage& img);       // same size
+    QImage toImage() const;             // Format_RGB32
+    void fromImage(const QImage& img);  // same size
     // Film grain and a gentle vignette: what makes a drawing read as a photograph.
     void finish(uint32_t seed, float grain, float vignette);
 
-private:
+  private:
     int w_, h_;
     std::vector<Rgbf> px_;
 };
 
-// Blurs a single float plane in place: three box passes, close to a Gaussian of the
-// given standard deviation.
+// Blurs a single float plane in place, close to a Gaussian of the given standard deviation:
+// exact for small ones, three box passes for wide ones.
 void BlurPlane(std::vector<float>& p, int w, int h, float sigma);
 // Blurs a QImage (any format; the result is ARGB32_Premultiplied).
 QImage BlurImage(const QImage& img, float sigma);

@@ -25,7 +25,8 @@ Rgbf Gradient(std::initializer_list<Stop> stops, float t) {
     const Stop* prev = stops.begin();
     if (t <= prev->t) return prev->c;
     for (const Stop* s = stops.begin() + 1; s != stops.end(); ++s) {
-        if (t <= s->t) return Mix(prev->c, s->c, Smooth(0.f, 1.f, (t - prev->t) / (s->t - prev->t)));
+        if (t <= s->t)
+            return Mix(prev->c, s->c, Smooth(0.f, 1.f, (t - prev->t) / (s->t - prev->t)));
         prev = s;
     }
     return prev->c;
@@ -64,7 +65,8 @@ void DrawPine(QPainter& p, float x, float base, float height, QColor col, Rng& r
     const int tiers = 7 + rng.below(4);
     const float width = height * rng.range(0.30f, 0.38f);
     QPainterPath path;
-    path.addRect(QRectF(x - height * 0.015f, base - height * 0.12f, height * 0.03f, height * 0.12f));
+    path.addRect(
+        QRectF(x - height * 0.015f, base - height * 0.12f, height * 0.03f, height * 0.12f));
     for (int i = 0; i < tiers; ++i) {
         const float t0 = static_cast<float>(i) / tiers;
         const float yBottom = base - height * (0.08f + 0.86f * t0);
@@ -95,8 +97,9 @@ QImage Lake(int w, int h, uint32_t seed, bool sunset) {
     const Rgbf glow = Rgb(sunset ? 0xffd49au : 0xfff2cfu);
     const Rgbf cloudLit = Rgb(sunset ? 0xff9d6cu : 0xffd9b0u);
     const Rgbf cloudShade = Rgb(sunset ? 0x5b3560u : 0x8c8fb0u);
-    const Rgbf mountain[4] = {Rgb(sunset ? 0x8a5e80u : 0x8f98b8u), Rgb(sunset ? 0x5e3c60u : 0x66739au),
-                              Rgb(sunset ? 0x3a2540u : 0x3f4c6eu), Rgb(sunset ? 0x1d1424u : 0x1f2a3au)};
+    const Rgbf mountain[4] = {
+        Rgb(sunset ? 0x8a5e80u : 0x8f98b8u), Rgb(sunset ? 0x5e3c60u : 0x66739au),
+        Rgb(sunset ? 0x3a2540u : 0x3f4c6eu), Rgb(sunset ? 0x1d1424u : 0x1f2a3au)};
     const float heights[4] = {0.32f, 0.22f, 0.14f, 0.075f};
     const float freq[4] = {2.2f, 3.0f, 4.2f, 7.0f};
     const float haze[4] = {0.55f, 0.42f, 0.30f, 0.18f};
@@ -111,6 +114,11 @@ QImage Lake(int w, int h, uint32_t seed, bool sunset) {
         }
     }
 
+    const CoarseField clouds(
+        w, hy, 2, [&](float x, float y) { return Fbm2(x / s * 2.6f, y / s * 9.f, 5, seed + 900); });
+    std::vector<float> snowLine(w);
+    for (int x = 0; x < w; ++x)
+        snowLine[x] = 0.035f * h * (0.4f + Fbm2(x / s * 10.f, 0.f, 3, seed));
     for (int y = 0; y < hy; ++y) {
         Rgbf* row = c.row(y);
         const float t = static_cast<float>(y) / hy;
@@ -128,22 +136,23 @@ QImage Lake(int w, int h, uint32_t seed, bool sunset) {
             Rgbf col;
             if (layer < 0) {
                 col = sky;
-                const float cl = Smooth(0.50f, 0.78f,
-                                        Fbm2(x / s * 2.6f, y / s * 9.f, 5, seed + 900)) *
-                                 Smooth(0.05f, 0.35f, t) * (1.f - Smooth(0.75f, 0.98f, t));
+                const float cl = Smooth(0.50f, 0.78f, clouds.at(x, y)) * Smooth(0.05f, 0.35f, t) *
+                                 (1.f - Smooth(0.75f, 0.98f, t));
                 const float lit = std::exp(-d * 3.f);
-                col = Mix(col, Mix(cloudShade, cloudLit, Clamp01(lit * 1.4f + t * 0.3f)), cl * 0.85f);
+                col =
+                    Mix(col, Mix(cloudShade, cloudLit, Clamp01(lit * 1.4f + t * 0.3f)), cl * 0.85f);
                 col = col + glow * sunGlow;
                 if (d * s < sunR) col = Mix(col, Rgb(0xfffbeeu), Smooth(sunR, sunR * 0.8f, d * s));
             } else {
                 const float top0 = ridge[layer][x + 1];
                 const float depth = y - top0;
                 const float light = FaceLight(ridge[layer], x + 1, depth, 1.f);
-                const float gully = Fbm2((x + depth * (light - 0.5f) * 1.4f) / s * 28.f, depth / s * 5.f, 3,
-                                         seed + 300 + layer) - 0.5f;
+                const float gully = Fbm2((x + depth * (light - 0.5f) * 1.4f) / s * 28.f,
+                                         depth / s * 5.f, 3, seed + 300 + layer) -
+                                    0.5f;
                 Rgbf base = mountain[layer] * (0.82f + 0.36f * light + 0.22f * gully);
                 if (layer == 0) {
-                    const float line = 0.035f * h * (0.4f + Fbm2(x / s * 10.f, 0.f, 3, seed));
+                    const float line = snowLine[x];
                     const float snow = Smooth(line, line * 0.6f, depth + gully * 0.02f * h);
                     const Rgbf snowCol = Mix(low, Rgb(0xfff6eeu), 0.55f) * (0.72f + 0.32f * light);
                     base = Mix(base, snowCol, snow * 0.8f);
@@ -166,12 +175,14 @@ QImage Lake(int w, int h, uint32_t seed, bool sunset) {
             const float rip = Noise2(x / s * 6.f, dy / s * (60.f - 30.f * depth), seed + 77) - 0.5f;
             const float xo = rip * (1.5f + dy * 0.08f);
             const int sx = std::clamp(static_cast<int>(x + xo), 0, w - 1);
-            const int sy = std::clamp(static_cast<int>(hy - 1 - dy * 1.02f + rip * dy * 0.05f), 0, hy - 1);
+            const int sy =
+                std::clamp(static_cast<int>(hy - 1 - dy * 1.02f + rip * dy * 0.05f), 0, hy - 1);
             Rgbf col = c.row(sy)[sx] * 0.80f;
             col = Mix(col, deep, 0.15f + 0.55f * depth);
             const float band = 0.03f * s + dy * 0.22f;
             const float g = std::exp(-((x - sunX) / band) * ((x - sunX) / band));
-            const float sparkle = Smooth(0.62f, 0.8f, Noise2(x / s * 90.f, dy / s * 400.f, seed + 5));
+            const float sparkle =
+                Smooth(0.62f, 0.8f, Noise2(x / s * 90.f, dy / s * 400.f, seed + 5));
             col = col + glow * (g * sparkle * (0.9f - 0.6f * depth));
             col = col * (1.f + 0.025f * std::sin(dy * 0.5f + rip * 9.f));
             row[x] = col;
@@ -196,7 +207,8 @@ QImage Lake(int w, int h, uint32_t seed, bool sunset) {
             for (int i = 0; i <= 200; ++i) {
                 const QPointF q = shore.pointAtPercent(i / 200.0);
                 if (q.y() < h * 0.79f || q.y() > h - 1.0 || q.x() <= 0.0) continue;
-                if (std::fabs(q.x() - x) < dist) dist = std::fabs(q.x() - x), best = static_cast<float>(q.y());
+                if (std::fabs(q.x() - x) < dist)
+                    dist = std::fabs(q.x() - x), best = static_cast<float>(q.y());
             }
             return best;
         };
@@ -234,9 +246,11 @@ QImage CityDusk(int w, int h, uint32_t seed) {
         for (int x = 0; x < w; ++x) {
             Rgbf col = sky;
             const float dx = (x - glowX) / s, dy = (y - hy) / s;
-            col = col + Rgb(0xffb070u) * (0.35f * std::exp(-std::sqrt(dx * dx * 0.3f + dy * dy) * 4.f));
-            const float streak = Smooth(0.55f, 0.75f, Fbm2(x / s * 1.2f, y / s * 14.f, 5, seed + 3)) *
-                                 Smooth(0.25f, 0.6f, t) * (1.f - Smooth(0.85f, 1.f, t));
+            col = col +
+                  Rgb(0xffb070u) * (0.35f * std::exp(-std::sqrt(dx * dx * 0.3f + dy * dy) * 4.f));
+            const float streak =
+                Smooth(0.55f, 0.75f, Fbm2(x / s * 1.2f, y / s * 14.f, 5, seed + 3)) *
+                Smooth(0.25f, 0.6f, t) * (1.f - Smooth(0.85f, 1.f, t));
             col = Mix(col, Rgb(0xf7a08au), streak * 0.5f);
             if (t < 0.5f && (Noise2(x * 0.9f, y * 0.9f, seed + 8) > 0.985f))
                 col = col + Rgb(0xffffffu) * (0.6f * (1.f - t * 2.f));
@@ -266,7 +280,8 @@ QImage CityDusk(int w, int h, uint32_t seed) {
                 QPainterPath b;
                 b.addRect(r);
                 const int roof = rng.below(4);
-                if (roof == 1) b.addRect(QRectF(x + bw * 0.2f, hy - bh - 0.03f * h, bw * 0.6f, 0.03f * h + 1));
+                if (roof == 1)
+                    b.addRect(QRectF(x + bw * 0.2f, hy - bh - 0.03f * h, bw * 0.6f, 0.03f * h + 1));
                 if (roof == 2) {
                     QPolygonF tri;
                     tri << QPointF(x, hy - bh) << QPointF(x + bw * 0.5f, hy - bh - 0.05f * h)
@@ -276,10 +291,12 @@ QImage CityDusk(int w, int h, uint32_t seed) {
                 p.fillPath(b.simplified(), col);
                 if (roof == 3) {
                     p.setPen(QPen(col, std::max(1.f, 0.003f * s)));
-                    p.drawLine(QPointF(x + bw * 0.5f, hy - bh), QPointF(x + bw * 0.5f, hy - bh - 0.06f * h));
+                    p.drawLine(QPointF(x + bw * 0.5f, hy - bh),
+                               QPointF(x + bw * 0.5f, hy - bh - 0.06f * h));
                     p.setPen(Qt::NoPen);
                     p.setBrush(QColor(255, 80, 60));
-                    p.drawEllipse(QPointF(x + bw * 0.5f, hy - bh - 0.06f * h), 0.003f * s, 0.003f * s);
+                    p.drawEllipse(QPointF(x + bw * 0.5f, hy - bh - 0.06f * h), 0.003f * s,
+                                  0.003f * s);
                 }
                 // Warm rim on the sides that face the afterglow.
                 QLinearGradient rim(r.left(), 0, r.left() + bw * 0.35f, 0);
@@ -294,8 +311,9 @@ QImage CityDusk(int w, int h, uint32_t seed) {
                         for (float wx = x + ww; wx < x + bw - ww * 1.5f; wx += ww * 2.1f) {
                             if (rng.unit() > L.lit) continue;
                             const int k = rng.below(6);
-                            QColor wc = k < 3 ? QColor(255, 212, 128) : k < 5 ? QColor(255, 238, 196)
-                                                                             : QColor(170, 214, 255);
+                            QColor wc = k < 3   ? QColor(255, 212, 128)
+                                        : k < 5 ? QColor(255, 238, 196)
+                                                : QColor(170, 214, 255);
                             wc.setAlphaF(li == 1 ? 0.45f : rng.range(0.7f, 1.f));
                             p.fillRect(QRectF(wx, wy, ww, wh), wc);
                         }
@@ -350,10 +368,12 @@ QImage CityDusk(int w, int h, uint32_t seed) {
         const float rowShift = (Noise1(dy * 0.45f, seed + 21) - 0.5f) * (2.f + dy * 0.10f);
         for (int x = 0; x < w; ++x) {
             const float rip = Noise2(x / s * 14.f, dy / s * 90.f, seed + 23) - 0.5f;
-            const int sx = std::clamp(static_cast<int>(x + rowShift + rip * (2.f + dy * 0.05f)), 0, w - 1);
+            const int sx =
+                std::clamp(static_cast<int>(x + rowShift + rip * (2.f + dy * 0.05f)), 0, w - 1);
             Rgbf acc{};
             for (int k = 0; k < 3; ++k) {
-                const int sy = std::clamp(static_cast<int>(hy - 2 - dy * 0.75f - k * 2.f), 0, hy - 1);
+                const int sy =
+                    std::clamp(static_cast<int>(hy - 2 - dy * 0.75f - k * 2.f), 0, hy - 1);
                 acc = acc + c.row(sy)[sx];
             }
             Rgbf col = acc * (0.72f / 3.f);
@@ -431,10 +451,12 @@ void DrawCosmos(QPainter& p, QPointF c, float r, float rot, QColor petal, QColor
 QImage Flowers(int w, int h, uint32_t seed) {
     Canvas c(w, h);
     const float s = static_cast<float>(std::min(w, h));
+    const CoarseField field(
+        w, h, 4, [&](float x, float y) { return Fbm2(x / s * 1.6f, y / s * 1.6f, 4, seed); });
     for (int y = 0; y < h; ++y) {
         Rgbf* row = c.row(y);
         for (int x = 0; x < w; ++x) {
-            const float n = Fbm2(x / s * 1.6f, y / s * 1.6f, 4, seed);
+            const float n = field.at(x, y);
             const float diag = Clamp01((x / float(w) + y / float(h)) * 0.5f);
             Rgbf col = Mix(Rgb(0xd7e39au), Rgb(0x2c5526u), Smooth(0.1f, 0.9f, diag));
             col = Mix(col, Rgb(0x1d3d1cu), Smooth(0.45f, 0.75f, n) * 0.6f);
@@ -469,7 +491,8 @@ QImage Flowers(int w, int h, uint32_t seed) {
         for (int i = 0; i < 5; ++i) {
             const QPointF q(rng.range(0.05f, 0.95f) * w, rng.range(0.05f, 0.9f) * h);
             DrawCosmos(p, q, rng.range(0.07f, 0.11f) * s, rng.range(0, kPi),
-                       i % 2 ? QColor(250, 200, 220) : QColor(236, 120, 170), QColor(190, 40, 110), rng);
+                       i % 2 ? QColor(250, 200, 220) : QColor(236, 120, 170), QColor(190, 40, 110),
+                       rng);
         }
         p.end();
         QPainter q(&img);
@@ -480,10 +503,18 @@ QImage Flowers(int w, int h, uint32_t seed) {
         QColor petal, deep;
         float blur;
     };
-    const Bloom blooms[3] = {{0.66f, 0.80f, 0.15f, QColor(214, 36, 116), QColor(120, 10, 60), 0.004f},
-                             {0.34f, 0.44f, 0.24f, QColor(243, 128, 170), QColor(176, 30, 96), 0.f},
-                             {0.73f, 0.33f, 0.17f, QColor(252, 226, 236), QColor(214, 96, 140), 0.f}};
-    for (const Bloom& b : blooms) {
+    // Three arrangements, chosen by the seed.
+    const Bloom layouts[3][3] = {
+        {{0.66f, 0.80f, 0.15f, QColor(214, 36, 116), QColor(120, 10, 60), 0.004f},
+         {0.34f, 0.44f, 0.24f, QColor(243, 128, 170), QColor(176, 30, 96), 0.f},
+         {0.73f, 0.33f, 0.17f, QColor(252, 226, 236), QColor(214, 96, 140), 0.f}},
+        {{0.30f, 0.78f, 0.14f, QColor(252, 226, 236), QColor(214, 96, 140), 0.004f},
+         {0.64f, 0.46f, 0.25f, QColor(214, 36, 116), QColor(120, 10, 60), 0.f},
+         {0.24f, 0.30f, 0.15f, QColor(243, 128, 170), QColor(176, 30, 96), 0.f}},
+        {{0.80f, 0.28f, 0.13f, QColor(243, 128, 170), QColor(176, 30, 96), 0.004f},
+         {0.50f, 0.58f, 0.26f, QColor(252, 226, 236), QColor(214, 96, 140), 0.f},
+         {0.18f, 0.74f, 0.16f, QColor(214, 36, 116), QColor(120, 10, 60), 0.f}}};
+    for (const Bloom& b : layouts[seed % 3]) {
         QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
         QPainter p(&layer);
@@ -531,10 +562,18 @@ QImage Meadow(int w, int h, uint32_t seed) {
         hill[x] = hy - h * (0.02f + 0.09f * Fbm1(x / s * 3.f, 5, seed + 2));
         field[x] = hy + h * (0.06f + 0.05f * Fbm1(x / s * 1.5f, 4, seed + 3));
     }
+    const int cloudShadow = static_cast<int>(0.02f * s);
+    const CoarseField clouds(w, static_cast<int>(hy) + cloudShadow + 2, 2, [&](float x, float y) {
+        return Fbm2(x / s * 2.6f, y / s * 5.2f, 6, seed + 70);
+    });
+    std::vector<float> snowLines(w);
+    for (int x = 0; x < w; ++x)
+        snowLines[x] = 0.09f * h * (0.5f + Fbm2(x / s * 5.f, 0.f, 4, seed + 61));
     for (int y = 0; y < h; ++y) {
         Rgbf* row = c.row(y);
         const float t = Clamp01(y / hy);
-        const Rgbf sky = Gradient({{0.f, Rgb(0x2b66bdu)}, {0.6f, Rgb(0x6fa8e0u)}, {1.f, Rgb(0xc5e2f5u)}}, t);
+        const Rgbf sky =
+            Gradient({{0.f, Rgb(0x2b66bdu)}, {0.6f, Rgb(0x6fa8e0u)}, {1.f, Rgb(0xc5e2f5u)}}, t);
         for (int x = 0; x < w; ++x) {
             Rgbf col;
             if (y >= field[x + 1]) {
@@ -546,27 +585,32 @@ QImage Meadow(int w, int h, uint32_t seed) {
             } else if (y >= hill[x + 1]) {
                 const float n = Fbm2(x / s * 14.f, y / s * 14.f, 4, seed + 50);
                 col = Mix(Rgb(0x3f6e3au), Rgb(0x24442au), Smooth(0.4f, 0.65f, n));
-                col = Mix(col, Rgb(0x9fc0d0u), 0.25f * (1.f - Smooth(hill[x + 1], field[x + 1], y)));
+                col =
+                    Mix(col, Rgb(0x9fc0d0u), 0.25f * (1.f - Smooth(hill[x + 1], field[x + 1], y)));
             } else if (y >= peak[x + 1]) {
                 const float depth = y - peak[x + 1];
                 const float light = FaceLight(peak, x + 1, depth, -1.f);
-                const float gully = Fbm2((x - depth * (light - 0.5f) * 1.4f) / s * 26.f, depth / s * 5.f, 4,
-                                         seed + 60) - 0.5f;
+                const float gully = Fbm2((x - depth * (light - 0.5f) * 1.4f) / s * 26.f,
+                                         depth / s * 5.f, 4, seed + 60) -
+                                    0.5f;
                 const Rgbf rock = Rgb(0x5d687eu) * (0.75f + 0.45f * light + 0.3f * gully);
-                const float snowLine = 0.09f * h * (0.5f + Fbm2(x / s * 5.f, 0.f, 4, seed + 61));
-                const float snow = Smooth(snowLine * 1.1f, snowLine * 0.7f, depth + gully * 0.05f * h);
-                const Rgbf snowCol = Mix(Rgb(0xa9b9d8u), Rgb(0xfbfdffu), Smooth(0.35f, 0.65f, light)) *
-                                     (0.96f + 0.1f * gully);
+                const float snowLine = snowLines[x];
+                const float snow =
+                    Smooth(snowLine * 1.1f, snowLine * 0.7f, depth + gully * 0.05f * h);
+                const Rgbf snowCol =
+                    Mix(Rgb(0xa9b9d8u), Rgb(0xfbfdffu), Smooth(0.35f, 0.65f, light)) *
+                    (0.96f + 0.1f * gully);
                 col = Mix(rock, snowCol, snow);
                 col = Mix(col, Rgb(0xb9d6eeu), 0.30f + 0.3f * Smooth(peak[x + 1], hy, y));
             } else {
                 col = sky;
-                const float cl = Smooth(0.46f, 0.66f, Fbm2(x / s * 2.6f, y / s * 5.2f, 6, seed + 70)) *
-                                 Smooth(0.0f, 0.25f, t) * (1.f - Smooth(0.55f, 0.9f, t));
-                const float under =
-                    Fbm2(x / s * 2.6f, (y + 0.02f * s) / s * 5.2f, 6, seed + 70) -
-                    Fbm2(x / s * 2.6f, y / s * 5.2f, 6, seed + 70);
-                const Rgbf cloud = Mix(Rgb(0xffffffu), Rgb(0xa9b7cbu), Clamp01(-under * 12.f + 0.2f));
+                const float density = clouds.at(x, y);
+                const float cl = Smooth(0.46f, 0.66f, density) * Smooth(0.0f, 0.25f, t) *
+                                 (1.f - Smooth(0.55f, 0.9f, t));
+                // Thinner cloud below a point means its underside: shade it.
+                const float under = clouds.at(x, y + cloudShadow) - density;
+                const Rgbf cloud =
+                    Mix(Rgb(0xffffffu), Rgb(0xa9b7cbu), Clamp01(-under * 12.f + 0.2f));
                 col = Mix(col, cloud, cl);
             }
             row[x] = col;
@@ -578,8 +622,8 @@ QImage Meadow(int w, int h, uint32_t seed) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         Rng rng(seed + 9);
-        const QColor petals[5] = {QColor(255, 224, 70), QColor(255, 255, 255), QColor(186, 140, 230),
-                                  QColor(240, 80, 70), QColor(255, 180, 60)};
+        const QColor petals[5] = {QColor(255, 224, 70), QColor(255, 255, 255),
+                                  QColor(186, 140, 230), QColor(240, 80, 70), QColor(255, 180, 60)};
         for (int i = 0; i < 2600; ++i) {
             const float x = rng.range(0, w);
             const float f = field[std::clamp(static_cast<int>(x) + 1, 0, w + 1)];
@@ -613,7 +657,8 @@ QImage Lighthouse(int w, int h, uint32_t seed) {
     const float s = static_cast<float>(std::min(w, h));
     const int hy = static_cast<int>(0.56f * h);
     const bool tall = h > w;
-    const float tx = (tall ? 0.60f : 0.68f) * w;
+    Rng place(seed * 7919u + 1u);
+    const float tx = ((tall ? 0.52f : 0.60f) + 0.12f * static_cast<float>(place.unit())) * w;
     const float rockTop = (tall ? 0.70f : 0.72f) * h;
     // The outcrop's upper edge: a rough mound under the tower that drops into the sea on the
     // left and runs out of the picture on the right.
@@ -625,6 +670,8 @@ QImage Lighthouse(int w, int h, uint32_t seed) {
         if (drop > 0) e += drop * drop / (0.05f * s);
         edge[x] = e;
     }
+    const CoarseField clouds(
+        w, hy, 2, [&](float x, float y) { return Fbm2(x / s * 1.5f, y / s * 6.f, 6, seed + 1); });
     for (int y = 0; y < h; ++y) {
         Rgbf* row = c.row(y);
         for (int x = 0; x < w; ++x) {
@@ -633,19 +680,26 @@ QImage Lighthouse(int w, int h, uint32_t seed) {
                 const float depth = y - edge[x + 1];
                 const float light = FaceLight(edge, x + 1, depth, -1.f);
                 const float n = Fbm2(x / s * 18.f, y / s * 18.f, 5, seed + 7);
-                const float crack = Smooth(0.06f, 0.0f, std::fabs(Fbm2(x / s * 9.f, y / s * 5.f, 3, seed + 8) - 0.5f));
-                col = Mix(Rgb(0x8a7f70u), Rgb(0x4b443du), Clamp01(n * 0.9f + (1.f - light) * 0.6f - 0.2f));
-                col = col * (1.f - 0.45f * crack) * (1.f - 0.35f * Smooth(0.f, 0.25f * h, depth));
+                const float crack = Smooth(
+                    0.025f, 0.0f, std::fabs(Fbm2(x / s * 9.f, y / s * 5.f, 3, seed + 8) - 0.5f));
+                const float lichen =
+                    Smooth(0.62f, 0.75f, Fbm2(x / s * 30.f, y / s * 30.f, 3, seed + 10));
+                col = Mix(Rgb(0x8a7f70u), Rgb(0x4b443du),
+                          Clamp01(n * 0.9f + (1.f - light) * 0.6f - 0.2f));
+                col = Mix(col, Rgb(0x8d8a5au), lichen * 0.35f);
+                col = col * (1.f - 0.3f * crack) * (1.f - 0.35f * Smooth(0.f, 0.25f * h, depth));
                 col = Mix(col, Rgb(0xd9cdb5u), Smooth(3.f, 0.f, depth) * 0.35f);
             } else if (y < hy) {
                 const float t = static_cast<float>(y) / hy;
-                col = Gradient({{0.f, Rgb(0x2f72bfu)}, {0.7f, Rgb(0x8cc0e8u)}, {1.f, Rgb(0xdaf0fbu)}}, t);
-                const float cl = Smooth(0.55f, 0.8f, Fbm2(x / s * 1.5f, y / s * 6.f, 6, seed + 1)) *
-                                 (1.f - Smooth(0.7f, 1.f, t));
+                col = Gradient(
+                    {{0.f, Rgb(0x2f72bfu)}, {0.7f, Rgb(0x8cc0e8u)}, {1.f, Rgb(0xdaf0fbu)}}, t);
+                const float cl =
+                    Smooth(0.55f, 0.8f, clouds.at(x, y)) * (1.f - Smooth(0.7f, 1.f, t));
                 col = Mix(col, Rgb(0xffffffu), cl * 0.9f);
             } else {
                 const float d = static_cast<float>(y - hy) / (h - hy);
-                col = Gradient({{0.f, Rgb(0x2a6a9cu)}, {0.45f, Rgb(0x1f7f99u)}, {1.f, Rgb(0x2ea6a6u)}}, d);
+                col = Gradient(
+                    {{0.f, Rgb(0x2a6a9cu)}, {0.45f, Rgb(0x1f7f99u)}, {1.f, Rgb(0x2ea6a6u)}}, d);
                 const float k = 6.f / (0.05f + d);
                 const float wave = Fbm2(x / s * k * 0.25f, (y - hy) / s * k, 3, seed + 2);
                 col = col * (0.85f + 0.3f * wave);
@@ -654,7 +708,9 @@ QImage Lighthouse(int w, int h, uint32_t seed) {
                 // Surf along the rock.
                 const float near = edge[x + 1] - y;
                 const float foam = Smooth(0.035f * h, 0.f, near) *
-                                   Smooth(0.45f, 0.7f, Fbm2(x / s * 40.f, y / s * 60.f, 3, seed + 9) + 0.25f * Smooth(0.02f * h, 0.f, near));
+                                   Smooth(0.45f, 0.7f,
+                                          Fbm2(x / s * 40.f, y / s * 60.f, 3, seed + 9) +
+                                              0.25f * Smooth(0.02f * h, 0.f, near));
                 col = Mix(col, Rgb(0xf4fbffu), foam * 0.9f);
             }
             row[x] = col;
@@ -676,7 +732,8 @@ QImage Lighthouse(int w, int h, uint32_t seed) {
         p.drawRect(QRectF(sx - 0.012f * s, sy, 0.034f * s, 0.004f * s));
 
         // The tower.
-        const float base = edge[static_cast<int>(tx) + 1] + 0.03f * h, top = (tall ? 0.24f : 0.22f) * h;
+        const float base = edge[static_cast<int>(tx) + 1] + 0.03f * h,
+                    top = (tall ? 0.24f : 0.22f) * h;
         const float wb = 0.10f * s, wt = 0.068f * s;
         QPainterPath tower;
         tower.moveTo(tx - wb / 2, base);
@@ -712,7 +769,8 @@ QImage Lighthouse(int w, int h, uint32_t seed) {
         p.setPen(QPen(QColor(40, 40, 46), std::max(1.f, 0.004f * s)));
         for (int k = -1; k <= 1; ++k)
             p.drawLine(QPointF(tx + k * wt * 0.19f, lt), QPointF(tx + k * wt * 0.19f, lb));
-        p.drawLine(QPointF(tx - wt * 0.7f, lb - 0.018f * s), QPointF(tx + wt * 0.7f, lb - 0.018f * s));
+        p.drawLine(QPointF(tx - wt * 0.7f, lb - 0.018f * s),
+                   QPointF(tx + wt * 0.7f, lb - 0.018f * s));
         p.setPen(Qt::NoPen);
         QPainterPath dome;
         dome.moveTo(tx - wt * 0.5f, lt);
@@ -744,12 +802,18 @@ QImage Lighthouse(int w, int h, uint32_t seed) {
 
 QImage DrawScene(Scene scene, int w, int h, uint32_t seed) {
     switch (scene) {
-        case Scene::Lake: return Lake(w, h, seed, false);
-        case Scene::LakeSunset: return Lake(w, h, seed, true);
-        case Scene::CityDusk: return CityDusk(w, h, seed);
-        case Scene::Flowers: return Flowers(w, h, seed);
-        case Scene::Meadow: return Meadow(w, h, seed);
-        case Scene::Lighthouse: return Lighthouse(w, h, seed);
+        case Scene::Lake:
+            return Lake(w, h, seed, false);
+        case Scene::LakeSunset:
+            return Lake(w, h, seed, true);
+        case Scene::CityDusk:
+            return CityDusk(w, h, seed);
+        case Scene::Flowers:
+            return Flowers(w, h, seed);
+        case Scene::Meadow:
+            return Meadow(w, h, seed);
+        case Scene::Lighthouse:
+            return Lighthouse(w, h, seed);
     }
     return {};
 }
@@ -788,7 +852,8 @@ QImage DrawStickerPortrait(int w, int h) {
     p.fillPath(body, QColor(255, 138, 101));
     p.save();
     p.setClipPath(body);
-    for (float y = 196 * u; y < H; y += 16 * u) p.fillRect(QRectF(0, y, W, 6 * u), QColor(255, 248, 240));
+    for (float y = 196 * u; y < H; y += 16 * u)
+        p.fillRect(QRectF(0, y, W, 6 * u), QColor(255, 248, 240));
     p.restore();
     // Neck.
     p.setBrush(QColor(238, 190, 160));

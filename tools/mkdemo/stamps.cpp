@@ -74,7 +74,8 @@ void Sun(QPainter& p) {
     p.drawEllipse(c + QPointF(S * 0.17f, S * 0.06f), S * 0.05f, S * 0.035f);
     p.setPen(QPen(Hex(0x5d4037), 5, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(c.x() - S * 0.11f, c.y() - S * 0.04f, S * 0.22f, S * 0.16f), 200 * 16, 140 * 16);
+    p.drawArc(QRectF(c.x() - S * 0.11f, c.y() - S * 0.04f, S * 0.22f, S * 0.16f), 200 * 16,
+              140 * 16);
 }
 
 void Balloons(QPainter& p) {
@@ -84,10 +85,12 @@ void Balloons(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(Hex(0xf06292));
     QPolygonF bow;
-    bow << QPointF(S * 0.5f, S * 0.86f) << QPointF(S * 0.42f, S * 0.82f) << QPointF(S * 0.42f, S * 0.9f);
+    bow << QPointF(S * 0.5f, S * 0.86f) << QPointF(S * 0.42f, S * 0.82f)
+        << QPointF(S * 0.42f, S * 0.9f);
     p.drawPolygon(bow);
     bow.clear();
-    bow << QPointF(S * 0.5f, S * 0.86f) << QPointF(S * 0.58f, S * 0.82f) << QPointF(S * 0.58f, S * 0.9f);
+    bow << QPointF(S * 0.5f, S * 0.86f) << QPointF(S * 0.58f, S * 0.82f)
+        << QPointF(S * 0.58f, S * 0.9f);
     p.drawPolygon(bow);
 }
 
@@ -124,7 +127,8 @@ void Bubble(QPainter& p) {
     QPainterPath b;
     b.addRoundedRect(QRectF(S * 0.08f, S * 0.14f, S * 0.84f, S * 0.56f), S * 0.2f, S * 0.2f);
     QPolygonF tail;
-    tail << QPointF(S * 0.3f, S * 0.66f) << QPointF(S * 0.22f, S * 0.9f) << QPointF(S * 0.48f, S * 0.68f);
+    tail << QPointF(S * 0.3f, S * 0.66f) << QPointF(S * 0.22f, S * 0.9f)
+         << QPointF(S * 0.48f, S * 0.68f);
     QPainterPath t;
     t.addPolygon(tail);
     b = b.united(t);
@@ -133,13 +137,15 @@ void Bubble(QPainter& p) {
     p.drawPath(b);
     p.setPen(Hex(0xe91e63));
     p.setFont(CjkFont(S * 0.24f, true));
-    p.drawText(QRectF(S * 0.08f, S * 0.14f, S * 0.84f, S * 0.56f), Qt::AlignCenter, QStringLiteral("你好!"));
+    p.drawText(QRectF(S * 0.08f, S * 0.14f, S * 0.84f, S * 0.56f), Qt::AlignCenter,
+               QStringLiteral("你好!"));
 }
 
 void Crown(QPainter& p) {
     QPolygonF c;
-    c << QPointF(S * 0.14f, S * 0.72f) << QPointF(S * 0.1f, S * 0.3f) << QPointF(S * 0.32f, S * 0.5f)
-      << QPointF(S * 0.5f, S * 0.22f) << QPointF(S * 0.68f, S * 0.5f) << QPointF(S * 0.9f, S * 0.3f)
+    c << QPointF(S * 0.14f, S * 0.72f) << QPointF(S * 0.1f, S * 0.3f)
+      << QPointF(S * 0.32f, S * 0.5f) << QPointF(S * 0.5f, S * 0.22f)
+      << QPointF(S * 0.68f, S * 0.5f) << QPointF(S * 0.9f, S * 0.3f)
       << QPointF(S * 0.86f, S * 0.72f);
     QLinearGradient g(0, S * 0.2f, 0, S * 0.8f);
     g.setColorAt(0, Hex(0xfff176));
@@ -159,12 +165,14 @@ void Crown(QPainter& p) {
         p.drawEllipse(QPointF(S * (0.3f + 0.2f * i), S * 0.6f), S * 0.05f, S * 0.05f);
     }
     p.setBrush(Hex(0xfff8e1));
-    for (const QPointF& q : {QPointF(S * 0.1f, S * 0.3f), QPointF(S * 0.5f, S * 0.22f), QPointF(S * 0.9f, S * 0.3f)})
+    for (const QPointF& q :
+         {QPointF(S * 0.1f, S * 0.3f), QPointF(S * 0.5f, S * 0.22f), QPointF(S * 0.9f, S * 0.3f)})
         p.drawEllipse(q, S * 0.04f, S * 0.04f);
 }
 
 void Rainbow(QPainter& p) {
-    const QColor bands[6] = {Hex(0xef5350), Hex(0xffa726), Hex(0xffee58), Hex(0x66bb6a), Hex(0x42a5f5), Hex(0xab47bc)};
+    const QColor bands[6] = {Hex(0xef5350), Hex(0xffa726), Hex(0xffee58),
+                             Hex(0x66bb6a), Hex(0x42a5f5), Hex(0xab47bc)};
     const QPointF c(S / 2, S * 0.7f);
     for (int i = 0; i < 6; ++i) {
         const float r = S * (0.44f - 0.045f * i);
@@ -179,10 +187,12 @@ void Rainbow(QPainter& p) {
     for (int side = 0; side < 2; ++side) {
         const QPointF q(side ? S * 0.78f : S * 0.22f, S * 0.72f);
         p.setBrush(QColor(180, 200, 220));
-        for (const QPointF& o : {QPointF(-0.1, 0.03), QPointF(0, -0.04), QPointF(0.1, 0.03), QPointF(0, 0.05)})
+        for (const QPointF& o :
+             {QPointF(-0.1, 0.03), QPointF(0, -0.04), QPointF(0.1, 0.03), QPointF(0, 0.05)})
             p.drawEllipse(q + o * S + QPointF(2, 3), S * 0.09f, S * 0.07f);
         p.setBrush(Qt::white);
-        for (const QPointF& o : {QPointF(-0.1, 0.03), QPointF(0, -0.04), QPointF(0.1, 0.03), QPointF(0, 0.05)})
+        for (const QPointF& o :
+             {QPointF(-0.1, 0.03), QPointF(0, -0.04), QPointF(0.1, 0.03), QPointF(0, 0.05)})
             p.drawEllipse(q + o * S, S * 0.09f, S * 0.07f);
     }
 }
@@ -197,9 +207,10 @@ void Bow(QPainter& p) {
     for (int side = -1; side <= 1; side += 2) {
         QPainterPath loop;
         loop.moveTo(c);
-        loop.cubicTo(c + QPointF(side * S * 0.2f, -S * 0.35f), c + QPointF(side * S * 0.48f, -S * 0.2f),
-                     c + QPointF(side * S * 0.42f, 0));
-        loop.cubicTo(c + QPointF(side * S * 0.48f, S * 0.2f), c + QPointF(side * S * 0.2f, S * 0.3f), c);
+        loop.cubicTo(c + QPointF(side * S * 0.2f, -S * 0.35f),
+                     c + QPointF(side * S * 0.48f, -S * 0.2f), c + QPointF(side * S * 0.42f, 0));
+        loop.cubicTo(c + QPointF(side * S * 0.48f, S * 0.2f),
+                     c + QPointF(side * S * 0.2f, S * 0.3f), c);
         p.drawPath(loop);
         QPainterPath tail;
         tail.moveTo(c + QPointF(side * S * 0.03f, S * 0.02f));
@@ -283,7 +294,8 @@ void Moon(QPainter& p) {
     p.drawPath(moon.subtracted(bite));
     p.setPen(QPen(Hex(0x8d6e63), 4, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(c.x() - S * 0.22f, c.y() - S * 0.02f, S * 0.1f, S * 0.06f), 200 * 16, 140 * 16);
+    p.drawArc(QRectF(c.x() - S * 0.22f, c.y() - S * 0.02f, S * 0.1f, S * 0.06f), 200 * 16,
+              140 * 16);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 120, 120, 110));
     p.drawEllipse(c + QPointF(-S * 0.14f, S * 0.1f), S * 0.04f, S * 0.03f);
@@ -291,7 +303,8 @@ void Moon(QPainter& p) {
     DrawGlossyStar(p, QPointF(S * 0.7f, S * 0.82f), S * 0.06f, Hex(0xffeb3b));
     p.setPen(Hex(0x5c6bc0));
     p.setFont(CjkFont(S * 0.1f, true));
-    p.drawText(QRectF(S * 0.62f, S * 0.2f, S * 0.36f, S * 0.14f), Qt::AlignCenter, QStringLiteral("Zzz"));
+    p.drawText(QRectF(S * 0.62f, S * 0.2f, S * 0.36f, S * 0.14f), Qt::AlignCenter,
+               QStringLiteral("Zzz"));
 }
 
 }  // namespace
@@ -301,9 +314,10 @@ std::vector<StampItem> MakeStamps() {
         const char* name;
         int kind;
     };
-    const Def defs[14] = {{"爱心", 0},     {"星星", 1},     {"花朵", 2},   {"太阳", 3},  {"气球", 4},
-                          {"福字印", 5},   {"双喜印", 6},   {"你好", 7},   {"皇冠", 8},  {"彩虹", 9},
-                          {"蝴蝶结", 10},  {"四叶草", 11},  {"生日蛋糕", 12}, {"晚安", 13}};
+    const Def defs[14] = {{"爱心", 0},      {"星星", 1},   {"花朵", 2},    {"太阳", 3},
+                          {"气球", 4},      {"福字印", 5}, {"双喜印", 6},  {"你好", 7},
+                          {"皇冠", 8},      {"彩虹", 9},   {"蝴蝶结", 10}, {"四叶草", 11},
+                          {"生日蛋糕", 12}, {"晚安", 13}};
     std::vector<StampItem> out;
     for (int i = 0; i < 14; ++i) {
         QImage layer(kStampSize, kStampSize, QImage::Format_ARGB32_Premultiplied);
@@ -313,20 +327,48 @@ std::vector<StampItem> MakeStamps() {
             p.setRenderHint(QPainter::Antialiasing);
             p.setRenderHint(QPainter::TextAntialiasing);
             switch (defs[i].kind) {
-                case 0: Heart(p); break;
-                case 1: Star(p); break;
-                case 2: Flower(p); break;
-                case 3: Sun(p); break;
-                case 4: Balloons(p); break;
-                case 5: SquareSeal(p, layer, QStringLiteral("福"), 501); break;
-                case 6: RoundSeal(p, layer, QStringLiteral("囍"), 502); break;
-                case 7: Bubble(p); break;
-                case 8: Crown(p); break;
-                case 9: Rainbow(p); break;
-                case 10: Bow(p); break;
-                case 11: Clover(p); break;
-                case 12: Cake(p); break;
-                case 13: Moon(p); break;
+                case 0:
+                    Heart(p);
+                    break;
+                case 1:
+                    Star(p);
+                    break;
+                case 2:
+                    Flower(p);
+                    break;
+                case 3:
+                    Sun(p);
+                    break;
+                case 4:
+                    Balloons(p);
+                    break;
+                case 5:
+                    SquareSeal(p, layer, QStringLiteral("福"), 501);
+                    break;
+                case 6:
+                    RoundSeal(p, layer, QStringLiteral("囍"), 502);
+                    break;
+                case 7:
+                    Bubble(p);
+                    break;
+                case 8:
+                    Crown(p);
+                    break;
+                case 9:
+                    Rainbow(p);
+                    break;
+                case 10:
+                    Bow(p);
+                    break;
+                case 11:
+                    Clover(p);
+                    break;
+                case 12:
+                    Cake(p);
+                    break;
+                case 13:
+                    Moon(p);
+                    break;
             }
         }
         // A soft shadow under the shape, then a soft mask edge.
