@@ -8,13 +8,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <cstring>
 
+#include "bitmapimage.h"
 #include "codec.h"
 #include "errors.h"
 #include "framelibrary.h"
@@ -64,6 +69,14 @@ TfrmBasicMainForm::TfrmBasicMainForm(QWidget* parent) : QMainWindow(parent) {
              &TfrmBasicMainForm::ImgView_Main_Edit_ImgPaintStage);
     hookView(ImgView_EditShu, &TfrmBasicMainForm::ImgView_EditShuMouseDown,
              &TfrmBasicMainForm::ImgView_EditShuPaintStage);
+    auto page = [this](QPushButton* button, auto target) {
+        connect(button, &QPushButton::clicked, this,
+                [this, target] { Guarded(this, [&] { ShowSamplePage(target()); }); });
+    };
+    page(Btn_Sample_First, [] { return 1; });
+    page(Btn_Sample_Prev, [this] { return FSamplePage - 1; });
+    page(Btn_Sample_Next, [this] { return FSamplePage + 1; });
+    page(Btn_Sample_Last, [this] { return FSampleSet ? FSampleSet->Count() : 0; });
     if (auto* load = findChild<QWidget*>(QStringLiteral("Btn_Pic_Load")))
         connect(static_cast<QAbstractButton*>(load), &QAbstractButton::clicked, this,
                 [this] { Guarded(this, [&] { Btn_Pic_LoadClick(); }); });
@@ -300,6 +313,23 @@ void TfrmBasicMainForm::FormClose() {
         });
     }
     if (FSettingsLoaded) Guarded(this, [&] { SaveSettings(); });
+}
+
+// ---- sample sheet ----
+
+void TfrmBasicMainForm::ShowSamplePage(int page) {
+    if (!FSampleSet || FSampleSet->Count() == 0) return;
+    const int count = FSampleSet->Count();
+    page = std::clamp(page, 1, count);
+    FSampleSet->ExtractToFile(page - 1, files::SampleJpg);
+    const Bitmap32 picture = ReadPictureFile(files::SampleJpg);
+    Img_Sample->setPixmap(QPixmap::fromImage(WrapBitmap(picture)));
+    FSamplePage = page;
+    Lab_Sample_Total->setText(QStringLiteral("当前第 %1 页 / 共 %2 页").arg(page).arg(count));
+    Btn_Sample_First->setEnabled(page > 1);
+    Btn_Sample_Prev->setEnabled(page > 1);
+    Btn_Sample_Next->setEnabled(page < count);
+    Btn_Sample_Last->setEnabled(page < count);
 }
 
 // ---- skin ----

@@ -85,6 +85,15 @@ public:
     void SelectHengLayer(Layer* layer);
     void SelectShuLayer(Layer* layer);
 
+    // Sample sheet: shows entry page (1-based) of the sample container.
+    void ShowSamplePage(int page);
+    QLabel* Img_Sample = nullptr;
+    QLabel* Lab_Sample_Total = nullptr;
+    QPushButton* Btn_Sample_First = nullptr;
+    QPushButton* Btn_Sample_Prev = nullptr;
+    QPushButton* Btn_Sample_Next = nullptr;
+    QPushButton* Btn_Sample_Last = nullptr;
+
     // Skin.
     void LoadSkinStyle(int index);
     ThemeEngine* TeEng_Main = nullptr;

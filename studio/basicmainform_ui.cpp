@@ -252,7 +252,29 @@ void TfrmBasicMainForm::BuildForm() {
         side->addWidget(TePageCon_DTT, 1);
         row->addLayout(side);
     }
-    for (QWidget* sheet : {TePgCon_Sheet_View, TabSht_Help, TePgCon_Sheet_Web})
+    // Sample sheet: a picture, its page label and four page buttons.
+    {
+        auto* v = new QVBoxLayout(TePgCon_Sheet_View);
+        Img_Sample = Named(new QLabel(TePgCon_Sheet_View), "Img_Sample");
+        Img_Sample->setAlignment(Qt::AlignCenter);
+        Img_Sample->setMinimumSize(320, 240);
+        v->addWidget(Img_Sample, 1);
+        auto* row = new QHBoxLayout;
+        Lab_Sample_Total = Named(new QLabel(TePgCon_Sheet_View), "Lab_Sample_Total");
+        row->addWidget(Lab_Sample_Total, 1);
+        const std::pair<QPushButton**, const char*> buttons[] = {
+            {&Btn_Sample_First, "Btn_Sample_First"}, {&Btn_Sample_Prev, "Btn_Sample_Prev"},
+            {&Btn_Sample_Next, "Btn_Sample_Next"}, {&Btn_Sample_Last, "Btn_Sample_Last"}};
+        const QString captions[] = {QStringLiteral("最前"), QStringLiteral("上翻"),
+                                    QStringLiteral("下翻"), QStringLiteral("最后")};
+        for (int i = 0; i < 4; ++i) {
+            *buttons[i].first = Named(new QPushButton(captions[i], TePgCon_Sheet_View),
+                                      buttons[i].second);
+            row->addWidget(*buttons[i].first);
+        }
+        v->addLayout(row);
+    }
+    for (QWidget* sheet : {TabSht_Help, TePgCon_Sheet_Web})
         PendingNote(sheet, new QVBoxLayout(sheet));
 }
 

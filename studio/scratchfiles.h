@@ -20,6 +20,7 @@ inline constexpr const char* TempShuJpg = "tempShu.jpg";
 inline constexpr const char* TempShuMaskJpg = "tempShu_M.jpg";
 inline constexpr const char* TempBmp = "temp.bmp";
 inline constexpr const char* DTTTempBmp = "Temp/DTTtemp.bmp";
+inline constexpr const char* SampleJpg = "Sample.jpg";
 inline constexpr const char* SampleBmp = "Temp/Sample.bmp";
 inline constexpr const char* DataFolder = "Data";
 inline constexpr const char* SystemFolder = "System";

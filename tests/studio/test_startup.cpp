@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -375,6 +376,27 @@ TEST_F(StudioTest, ClickRulesMoveOrClearTheSelection) {
     f.SelectHengLayer(f.FHengPicLayer);
     EXPECT_EQ(f.FHengRubberBand, band);
     EXPECT_EQ(band->index(), f.ImgView_Main_Edit_Img->layerCount() - 1);
+}
+
+TEST_F(StudioTest, SampleSheetPagesThroughTheSampleContainer) {
+    TestForm& f = Start();
+    const int count = f.FSampleSet->Count();
+    ASSERT_GE(count, 2);
+    f.Btn_Sample_First->click();
+    EXPECT_EQ(f.FSamplePage, 1);
+    EXPECT_EQ(f.Lab_Sample_Total->text(), QStringLiteral("当前第 1 页 / 共 %1 页").arg(count));
+    EXPECT_FALSE(f.Btn_Sample_First->isEnabled());
+    EXPECT_FALSE(f.Btn_Sample_Prev->isEnabled());
+    EXPECT_TRUE(f.Btn_Sample_Next->isEnabled());
+    EXPECT_FALSE(f.Img_Sample->pixmap().isNull());
+    f.Btn_Sample_Next->click();
+    EXPECT_EQ(f.FSamplePage, 2);
+    EXPECT_TRUE(f.Btn_Sample_Prev->isEnabled());
+    f.Btn_Sample_Last->click();
+    EXPECT_EQ(f.FSamplePage, count);
+    EXPECT_FALSE(f.Btn_Sample_Next->isEnabled());
+    EXPECT_FALSE(f.Btn_Sample_Last->isEnabled());
+    EXPECT_TRUE(QFile::exists(Path("Sample.jpg")));
 }
 
 TEST_F(StudioTest, CheckerboardStartsLightGreyAndAlternatesEveryEightPixels) {
