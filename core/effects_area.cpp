@@ -58,15 +58,24 @@ void OilPaintImpl(Bitmap24& bmp, uint32_t seed) {
         uint8_t* out = bmp.row(y);
         std::memcpy(current.data(), out, n);
         draws.Fill(picks.data(), picks.size());
-        // Neighbour k (row-major from the top left) of the pixel at byte offset 0.
+        // Neighbour k, row-major from the top left, of pixel x starts at
+        // source[k] + 3 * (x - 1) + shift[k].
         const uint8_t* rows[3] = {above.data(), current.data(), bmp.row(y + 1)};
-        const uint8_t* from[9];
-        for (int k = 0; k < 9; ++k) from[k] = rows[k / 3] + (k % 3) * 3 - 3;
-        const uint8_t* pick = picks.data() - 1;  // pick[x] for x = 1 .. w - 2
+        const uint8_t* source[9];
+        std::size_t shift[9];
+        for (int k = 0; k < 9; ++k) {
+            source[k] = rows[k / 3];
+            shift[k] = static_cast<std::size_t>(k % 3) * 3;
+        }
+        const uint8_t* pick = picks.data();  // pick[x - 1] for x = 1 .. w - 2
         int x = 1;
         // Four-byte moves; the fourth byte lands on the next pixel, which is written next.
-        for (; x < w - 2; ++x) std::memcpy(out + 3 * x, from[pick[x]] + 3 * x, 4);
-        std::memcpy(out + 3 * x, from[pick[x]] + 3 * x, 3);
+        for (; x < w - 2; ++x) {
+            const unsigned k = pick[x - 1];
+            std::memcpy(out + 3 * x, source[k] + 3 * (x - 1) + shift[k], 4);
+        }
+        const unsigned k = pick[x - 1];
+        std::memcpy(out + 3 * x, source[k] + 3 * (x - 1) + shift[k], 3);
         above.swap(current);
     }
 }
@@ -82,9 +91,17 @@ void ColorReliefImpl(Bitmap24& bmp) {
         uint8_t* __restrict out = bmp.row(y);
         const uint8_t* __restrict up = above.data();
         const uint8_t* __restrict down = bmp.row(y + 1);
-        for (std::size_t i = 3; i < n - 3; ++i) {
-            const int v = up[i - 3] + up[i] + down[i - 3] - 2 * down[i + 3];
-            out[i] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+        // Row y + 1 was asked for during the row before; ask for row y + 2 chunk by chunk.
+        const uint8_t* ahead = bmp.row(y + 2 < h ? y + 2 : y + 1);
+        for (std::size_t first = 3; first < n - 3; first += 192) {
+            for (std::size_t b = 0; b < 192; b += 64) {
+                rowops::PrefetchAt(ahead, static_cast<std::ptrdiff_t>(first + b));
+            }
+            const std::size_t last = first + 192 < n - 3 ? first + 192 : n - 3;
+            for (std::size_t i = first; i < last; ++i) {
+                const int v = up[i - 3] + up[i] + down[i - 3] - 2 * down[i + 3];
+                out[i] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+            }
         }
         above.swap(current);
     }

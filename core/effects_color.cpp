@@ -16,12 +16,14 @@ MV_TARGET_CLONES void Reorder(Bitmap24& bmp) {
     const int w = bmp.width();
     for (int y = 0; y < bmp.height(); ++y) {
         uint8_t* p = bmp.row(y);
-        for (int x = 0; x < w; ++x) {
-            const uint8_t c[3] = {p[3 * x], p[3 * x + 1], p[3 * x + 2]};
-            p[3 * x] = c[I0];
-            p[3 * x + 1] = c[I1];
-            p[3 * x + 2] = c[I2];
-        }
+        rowops::InChunks(w, p, 3, 1024, [&](int first, int last) {
+            for (int x = first; x < last; ++x) {
+                const uint8_t c[3] = {p[3 * x], p[3 * x + 1], p[3 * x + 2]};
+                p[3 * x] = c[I0];
+                p[3 * x + 1] = c[I1];
+                p[3 * x + 2] = c[I2];
+            }
+        });
     }
 }
 

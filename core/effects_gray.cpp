@@ -34,17 +34,21 @@ void GrayWeightedImpl(Bitmap24& bmp) {
         uint8_t* __restrict row = bmp.row(y);
         const uint8_t* __restrict p = original.data();
         uint8_t* __restrict tie = ties.data();
-        for (int x = 0; x < w; ++x) {
-            // 16-bit lanes: s <= 25550, and q = s div 100 as (s * 5243) >> 19, exact there.
-            const auto s =
-                static_cast<uint16_t>(11 * p[3 * x] + 59 * p[3 * x + 1] + 30 * p[3 * x + 2] + 50);
-            const auto q = static_cast<uint16_t>(
-                static_cast<uint16_t>((static_cast<uint32_t>(s) * 5243u) >> 16) >> 3);
-            tie[x] = static_cast<uint16_t>(q * 100) == s;
-            row[3 * x] = static_cast<uint8_t>(q);
-            row[3 * x + 1] = static_cast<uint8_t>(q);
-            row[3 * x + 2] = static_cast<uint8_t>(q);
-        }
+        // The row itself is in cache after the copy; fetch the next one meanwhile.
+        const uint8_t* next = y + 1 < bmp.height() ? bmp.row(y + 1) : p;
+        rowops::InChunks(w, next, 3, 0, [&](int first, int last) {
+            for (int x = first; x < last; ++x) {
+                // 16-bit lanes: s <= 25550, and q = s div 100 as (s * 5243) >> 19, exact there.
+                const auto s = static_cast<uint16_t>(11 * p[3 * x] + 59 * p[3 * x + 1] +
+                                                     30 * p[3 * x + 2] + 50);
+                const auto q = static_cast<uint16_t>(
+                    static_cast<uint16_t>((static_cast<uint32_t>(s) * 5243u) >> 16) >> 3);
+                tie[x] = static_cast<uint16_t>(q * 100) == s;
+                row[3 * x] = static_cast<uint8_t>(q);
+                row[3 * x + 1] = static_cast<uint8_t>(q);
+                row[3 * x + 2] = static_cast<uint8_t>(q);
+            }
+        });
         for (std::size_t k = 0; k < words; ++k) {
             uint64_t any;
             std::memcpy(&any, tie + 8 * k, 8);
@@ -64,12 +68,14 @@ void GrayAverageImpl(Bitmap24& bmp) {
     const int w = bmp.width();
     for (int y = 0; y < bmp.height(); ++y) {
         uint8_t* p = bmp.row(y);
-        for (int x = 0; x < w; ++x) {
-            const auto v = static_cast<uint8_t>((p[3 * x] + p[3 * x + 1] + p[3 * x + 2]) / 3u);
-            p[3 * x] = v;
-            p[3 * x + 1] = v;
-            p[3 * x + 2] = v;
-        }
+        rowops::InChunks(w, p, 3, 1024, [&](int first, int last) {
+            for (int x = first; x < last; ++x) {
+                const auto v = static_cast<uint8_t>((p[3 * x] + p[3 * x + 1] + p[3 * x + 2]) / 3u);
+                p[3 * x] = v;
+                p[3 * x + 1] = v;
+                p[3 * x + 2] = v;
+            }
+        });
     }
 }
 
@@ -78,14 +84,16 @@ void GrayMaxImpl(Bitmap24& bmp) {
     const int w = bmp.width();
     for (int y = 0; y < bmp.height(); ++y) {
         uint8_t* p = bmp.row(y);
-        for (int x = 0; x < w; ++x) {
-            const uint8_t b = p[3 * x], g = p[3 * x + 1], r = p[3 * x + 2];
-            uint8_t m = b > g ? b : g;
-            m = m > r ? m : r;
-            p[3 * x] = m;
-            p[3 * x + 1] = m;
-            p[3 * x + 2] = m;
-        }
+        rowops::InChunks(w, p, 3, 1024, [&](int first, int last) {
+            for (int x = first; x < last; ++x) {
+                const uint8_t b = p[3 * x], g = p[3 * x + 1], r = p[3 * x + 2];
+                uint8_t m = b > g ? b : g;
+                m = m > r ? m : r;
+                p[3 * x] = m;
+                p[3 * x + 1] = m;
+                p[3 * x + 2] = m;
+            }
+        });
     }
 }
 

@@ -29,8 +29,16 @@ void SizeLike(const Bitmap24& src, Bitmap24& dst) {
 MV_TARGET_CLONES
 void SetAlphaFromIntensity(uint32_t* __restrict d, const uint32_t* __restrict s,
                            std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        d[i] = (d[i] & 0x00FFFFFFu) | (uint32_t{Intensity(s[i])} << 24);
+    constexpr std::size_t kChunk = 64;  // pixels
+    for (std::size_t first = 0; first < count; first += kChunk) {
+        for (std::size_t b = 0; b < kChunk * 4; b += 64) {
+            rowops::PrefetchAt(d + first, static_cast<std::ptrdiff_t>(1024 + b));
+            rowops::PrefetchAt(s + first, static_cast<std::ptrdiff_t>(1024 + b));
+        }
+        const std::size_t last = first + kChunk < count ? first + kChunk : count;
+        for (std::size_t i = first; i < last; ++i) {
+            d[i] = (d[i] & 0x00FFFFFFu) | (uint32_t{Intensity(s[i])} << 24);
+        }
     }
 }
 

@@ -13,13 +13,17 @@ template <class Op>
 inline void Blocks48(uint8_t* d, const uint8_t* s, std::size_t n, Op op) {
     std::size_t i = 0;
     if (d == s) {
-        for (; i + 48 <= n; i += 48)
+        for (; i + 48 <= n; i += 48) {
+            PrefetchAhead(d + i);
             for (int j = 0; j < 48; ++j) d[i + j] = op(d[i + j], j);
+        }
     } else {
         uint8_t* __restrict dr = d;
         const uint8_t* __restrict sr = s;
-        for (; i + 48 <= n; i += 48)
+        for (; i + 48 <= n; i += 48) {
+            PrefetchAhead(sr + i);
             for (int j = 0; j < 48; ++j) dr[i + j] = op(sr[i + j], j);
+        }
     }
     for (int j = 0; i < n; ++i, ++j) d[i] = op(s[i], j);
 }
@@ -86,23 +90,43 @@ void MulDiv255(const Bitmap24& src, Bitmap24& dst, const Lanes48& mul) {
 // 16 bits. Beyond |n| = 127 * 128 every channel away from 128 already ends at 0, 255 or 128,
 // so |n| is capped there and both factors fit.
 template <bool kAway>
+inline uint8_t ContrastByte(uint8_t c, uint16_t m2) {
+    const bool high = c >= 128;
+    const auto a = static_cast<uint16_t>(high ? c - 128 : 128 - c);
+    const auto delta =
+        static_cast<uint16_t>((static_cast<uint32_t>(static_cast<uint16_t>(a << 8)) * m2) >> 16);
+    int16_t v;
+    if constexpr (kAway) {
+        v = static_cast<int16_t>(high ? c + delta : c - delta);
+        v = v < 0 ? 0 : (v > 255 ? 255 : v);
+    } else {
+        v = static_cast<int16_t>(high ? c - delta : c + delta);
+        v = high ? (v < 128 ? 128 : v) : (v > 128 ? 128 : v);
+    }
+    return static_cast<uint8_t>(v);
+}
+
+// The same rule for every byte, so a plain loop over the row (full-width vectors).
+template <bool kAway>
 inline void ContrastRows(const Bitmap24& src, Bitmap24& dst, uint16_t m2) {
     ForEachRow(src, dst, [&](uint8_t* d, const uint8_t* s, std::size_t len) {
-        Blocks48(d, s, len, [&](uint8_t c, int) -> uint8_t {
-            const bool high = c >= 128;
-            const auto a = static_cast<uint16_t>(high ? c - 128 : 128 - c);
-            const auto delta = static_cast<uint16_t>(
-                (static_cast<uint32_t>(static_cast<uint16_t>(a << 8)) * m2) >> 16);
-            int16_t v;
-            if constexpr (kAway) {
-                v = static_cast<int16_t>(high ? c + delta : c - delta);
-                v = v < 0 ? 0 : (v > 255 ? 255 : v);
-            } else {
-                v = static_cast<int16_t>(high ? c - delta : c + delta);
-                v = high ? (v < 128 ? 128 : v) : (v > 128 ? 128 : v);
+        if (d == s) {
+            std::size_t i = 0;
+            for (; i + 64 <= len; i += 64) {
+                PrefetchAhead(d + i);
+                for (int j = 0; j < 64; ++j) d[i + j] = ContrastByte<kAway>(d[i + j], m2);
             }
-            return static_cast<uint8_t>(v);
-        });
+            for (; i < len; ++i) d[i] = ContrastByte<kAway>(d[i], m2);
+        } else {
+            uint8_t* __restrict dr = d;
+            const uint8_t* __restrict sr = s;
+            std::size_t i = 0;
+            for (; i + 64 <= len; i += 64) {
+                PrefetchAhead(sr + i);
+                for (int j = 0; j < 64; ++j) dr[i + j] = ContrastByte<kAway>(sr[i + j], m2);
+            }
+            for (; i < len; ++i) dr[i] = ContrastByte<kAway>(sr[i], m2);
+        }
     });
 }
 

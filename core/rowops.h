@@ -21,6 +21,30 @@
 
 namespace mv::rowops {
 
+// On the machines measured the hardware prefetcher falls behind loops that do more than copy;
+// asking for the bytes 1 KiB ahead keeps them at memory speed. Calls spaced at most 64 bytes
+// apart touch every line. The address is formed as an integer: it may lie past the picture.
+inline void PrefetchAt(const void* p, std::ptrdiff_t offset) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + offset));
+}
+inline void PrefetchAhead(const void* p) { PrefetchAt(p, 1024); }
+
+// Items [0, count) in chunks of 64: body(first, last) after prefetching the chunk's bytes in
+// a stream of bytesPerItem bytes per item, moved by ahead bytes. Each chunk's loop still
+// vectorises.
+template <class Body>
+inline void InChunks(int count, const uint8_t* stream, std::size_t bytesPerItem,
+                     std::ptrdiff_t ahead, Body body) {
+    constexpr int kChunk = 64;
+    for (int first = 0; first < count; first += kChunk) {
+        const std::size_t at = static_cast<std::size_t>(first) * bytesPerItem;
+        for (std::size_t b = 0; b < kChunk * bytesPerItem; b += 64) {
+            PrefetchAt(stream, static_cast<std::ptrdiff_t>(at + b) + ahead);
+        }
+        body(first, count - first < kChunk ? count : first + kChunk);
+    }
+}
+
 struct Lanes48 {
     alignas(16) uint8_t v[48];
     Lanes48(uint8_t b, uint8_t g, uint8_t r) {
