@@ -42,10 +42,8 @@ constexpr uint32_t kBandAttached = LOB_VISIBLE | LOB_MOUSE_EVENTS | LOB_NO_UPDAT
 constexpr uint32_t kBandDetached = LOB_NO_UPDATE;                                     // $10000000
 constexpr int kSkinCount = 21;
 
-std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 Bitmap32 LoadStretched(const QString& file, int width, int height) {
-    Bitmap32 picture = ReadPictureFile(Native(file));
+    Bitmap32 picture = ReadPictureFile(NativePath(file));
     return StretchNearest(picture, width, height);
 }
 
@@ -174,7 +172,7 @@ void TfrmBasicMainForm::InitState() {
     QFile file(QString::fromLatin1(files::PictureList));
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly))
-            throw FileError("Cannot open file \"" + Native(QFileInfo(file).absoluteFilePath()) +
+            throw FileError("Cannot open file \"" + NativePath(QFileInfo(file).absoluteFilePath()) +
                             "\". " + file.errorString().toStdString());
         const QString text = QString::fromUtf8(file.readAll());
         lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
@@ -308,7 +306,7 @@ void TfrmBasicMainForm::FormClose() {
             QSaveFile out(QString::fromLatin1(files::PictureList));
             if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
                 throw FileError("Cannot create file \"" +
-                                Native(QFileInfo(out.fileName()).absoluteFilePath()) + "\". " +
+                                NativePath(QFileInfo(out.fileName()).absoluteFilePath()) + "\". " +
                                 out.errorString().toStdString());
         });
     }
@@ -340,10 +338,10 @@ void TfrmBasicMainForm::LoadSkinStyle(int index) {
     Tmirvane skins(files::SkinSet);
     QTemporaryFile theme(QDir::tempPath() + QStringLiteral("/mirvane-skin-XXXXXX.thm"));
     if (!theme.open())
-        throw FileError("Cannot create file \"" + Native(theme.fileTemplate()) + "\". " +
+        throw FileError("Cannot create file \"" + NativePath(theme.fileTemplate()) + "\". " +
                         theme.errorString().toStdString());
     theme.close();
-    skins.ExtractToFile(index, Native(theme.fileName()));
+    skins.ExtractToFile(index, NativePath(theme.fileName()));
     TeEng_Main->setThemeFile(theme.fileName());
     FCurrSkin = index;
 }

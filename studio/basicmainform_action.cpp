@@ -22,8 +22,6 @@ namespace mv {
 
 namespace {
 
-std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 int FirstSelectedRow(const QListWidget* list) {
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->isSelected()) return i;
@@ -150,7 +148,7 @@ void TfrmBasicMainForm_Action::CacheSelectedPicture() {
     if (row < 0) return;
     const QString path = list->item(row)->text();
     if (FPictureCache.count(path)) return;
-    FPictureCache.emplace(path, ReadPictureFile(Native(path)));
+    FPictureCache.emplace(path, ReadPictureFile(NativePath(path)));
 }
 
 void TfrmBasicMainForm_Action::LoadPictureInto(QListWidget* list, BitmapLayer*& layer,
@@ -225,8 +223,8 @@ void TfrmBasicMainForm_Action::BuildDTTFrameLayer(int width, int height, const Q
     FDTTFrmLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
     FDTTFrmLayer->setLocation(QRectF(0, 0, width, height));
     FDTTFrmLayer->setScaled(true);
-    Bitmap32 frame = StretchNearest(ReadPictureFile(Native(frameFile)), width, height);
-    const Bitmap32 mask = StretchNearest(ReadPictureFile(Native(maskFile)), width, height);
+    Bitmap32 frame = StretchNearest(ReadPictureFile(NativePath(frameFile)), width, height);
+    const Bitmap32 mask = StretchNearest(ReadPictureFile(NativePath(maskFile)), width, height);
     ApplyMask(frame, mask);
     FDTTFrmLayer->setBitmap(std::move(frame));
 }

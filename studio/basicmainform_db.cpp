@@ -10,8 +10,6 @@ namespace mv {
 
 namespace {
 
-std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 QString InFolder(const char* folder, const QString& name) {
     return QString::fromLatin1(folder) + QLatin1Char('/') + name;
 }
@@ -108,7 +106,7 @@ void TfrmBasicMainForm_DB::LoadIndex(const QString& indexContainer, MemTable& da
     } removeScratch;
     std::vector<uint8_t> text;
     {
-        Tmirvane index(Native(indexContainer));
+        Tmirvane index(NativePath(indexContainer));
         index.ExtractToFile(0, files::IndexText);
         text = ReadFileBytes(files::IndexText);
     }
@@ -122,9 +120,9 @@ void TfrmBasicMainForm_DB::LoadSet(int kind, int variant, const QString& suffix,
                                    std::unique_ptr<Tmirvane>& masks) {
     FFrameSetName = FrameSetBaseName(kind, variant);
     const QString base = FFrameSetName + suffix;
-    pics = std::make_unique<Tmirvane>(Native(InFolder(files::DataFolder, base + ".vlix")));
-    thumbs = std::make_unique<Tmirvane>(Native(InFolder(files::DataFolder, base + "_S.vlix")));
-    masks = std::make_unique<Tmirvane>(Native(InFolder(files::DataFolder, base + "_M.vlix")));
+    pics = std::make_unique<Tmirvane>(NativePath(InFolder(files::DataFolder, base + ".vlix")));
+    thumbs = std::make_unique<Tmirvane>(NativePath(InFolder(files::DataFolder, base + "_S.vlix")));
+    masks = std::make_unique<Tmirvane>(NativePath(InFolder(files::DataFolder, base + "_M.vlix")));
     LoadIndex(InFolder(files::SystemFolder, base + "Dll.Dll"), dataSet);
 }
 

@@ -1,5 +1,15 @@
 // Every file name the studio uses relative to its working folder, spelled once.
 #pragma once
+#include <QFile>
+#include <QString>
+#include <string>
+
+namespace mv {
+
+// A path as the file system spells it, for the core's file functions.
+inline std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace mv
 
 namespace mv::files {
 

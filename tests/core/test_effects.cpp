@@ -9,23 +9,13 @@
 
 #include "effects.h"
 
+#include "pictures.h"
+
 namespace mv {
 namespace {
 
-Bitmap24 Filled(int w, int h, uint32_t rgb) {
-    Bitmap24 bmp(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) bmp.setRgb(x, y, rgb);
-    return bmp;
-}
-
-Bitmap24 Random(int w, int h, uint32_t seed) {
-    std::mt19937 gen(seed);
-    Bitmap24 bmp(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) bmp.setRgb(x, y, gen() & 0xFFFFFF);
-    return bmp;
-}
+using testpics::Filled;
+using testpics::Random;
 
 // Row padding must stay zero: files and comparisons see it.
 bool PaddingIsZero(const Bitmap24& bmp) {

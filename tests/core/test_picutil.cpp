@@ -7,25 +7,15 @@
 #include "errors.h"
 #include "picutil.h"
 
+#include "pictures.h"
+
 namespace mv {
 namespace {
 
 constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
 
-Bitmap24 Filled(int w, int h, uint32_t rgb) {
-    Bitmap24 bmp(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) bmp.setRgb(x, y, rgb);
-    return bmp;
-}
-
-Bitmap24 Random(int w, int h, uint32_t seed) {
-    std::mt19937 gen(seed);
-    Bitmap24 bmp(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) bmp.setRgb(x, y, gen() & 0xFFFFFF);
-    return bmp;
-}
+using testpics::Filled;
+using testpics::Random;
 
 template <class F>
 std::string MessageOf(F f) {
