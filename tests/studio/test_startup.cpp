@@ -21,6 +21,7 @@
 #include "messagebox.h"
 #include "screeninfo.h"
 #include "singleinstance.h"
+#include "textutil.h"
 #include "theme.h"
 
 namespace mv {
@@ -145,6 +146,17 @@ TEST_F(StudioTest, StartsInOrderAndBuildsBothEditViews) {
     EXPECT_EQ(f.CDS_TX.RecordCount(), 28);
     EXPECT_EQ(f.CDS_YZh.RecordCount(), f.CDS_YZHShu.RecordCount());
     EXPECT_EQ(f.TXPageNames.size(), 7);
+    // Records follow the index lines; names stay in the containers' code page.
+    f.CDS_TX.SetRecNo(1);
+    EXPECT_EQ(Gb18030ToUtf8(f.CDS_TX.AsString("Name")), "灰3");
+    f.CDS_TX.SetRecNo(28);
+    EXPECT_EQ(Gb18030ToUtf8(f.CDS_TX.AsString("Name")), "GBR");
+    for (MemTable* stamps : {&f.CDS_YZHShu, &f.CDS_YZhDTT})
+        for (int r = 1; r <= f.CDS_YZh.RecordCount(); ++r) {
+            f.CDS_YZh.SetRecNo(r);
+            stamps->SetRecNo(r);
+            EXPECT_EQ(stamps->AsString("Name"), f.CDS_YZh.AsString("Name")) << r;
+        }
     EXPECT_GE(f.CBox_FrameType->count(), 1);
     EXPECT_EQ(f.CBox_FrameType->currentIndex(), 0);
     EXPECT_EQ(f.TeEd_Text->text(), QStringLiteral("请在这里输入文字。"));
