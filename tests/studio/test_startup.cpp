@@ -18,6 +18,7 @@
 
 #include "basicmainform_action.h"
 #include "errors.h"
+#include "framelibrary.h"
 #include "messagebox.h"
 #include "screeninfo.h"
 #include "singleinstance.h"
@@ -421,6 +422,20 @@ TEST_F(StudioTest, CheckerboardStartsLightGreyAndAlternatesEveryEightPixels) {
             const bool grey = ((x / 8) + (y / 8)) % 2 == 0;
             ASSERT_EQ(buffer.pixel(x, y), grey ? 0xFFB0B0B0u : 0xFFFFFFFFu) << x << "," << y;
         }
+}
+
+TEST(FrameLibrary, BaseNamesMustBePlainFileNames) {
+    const struct {
+        const char* name;
+        bool plain;
+    } cases[] = {{"MvFrame", true},   {"Mv Frame 2", true}, {"", false},      {".", false},
+                 {"..", false},       {"../Data", false},   {"a/b", false},   {"a\\b", false},
+                 {"/etc/passwd", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPlainFileName(QString::fromUtf8(c.name)), c.plain) << c.name;
+    EXPECT_EQ(FrameSetBaseName(0, 1), "MvFrame");
+    EXPECT_THROW(FrameSetBaseName(1, 1), Error) << "an unknown kind gives an empty name";
+    EXPECT_EQ(FrameKinds(), FrameKinds()) << "the same list on every call";
 }
 
 TEST(StudioProcess, SecondStartHandsOverAndEnds) {
