@@ -98,8 +98,12 @@ void TfrmBasicMainForm::FormCreate() {
 
 void TfrmBasicMainForm::DisableUnloaded() {
     // Views without layers and browsers without tables must not be reachable.
-    for (QTabWidget* tabs : {TePageCon_Frame, TePageCon_FrameShu, TePageCon_DTT})
-        for (int i = 0; i < 3; ++i) tabs->setTabEnabled(i, FTemplatesLoaded && FEditLayersBuilt);
+    const bool editReady = FTemplatesLoaded && FEditLayersBuilt;
+    const bool stickerReady = FTemplatesLoaded && FStickerCanvasBuilt;
+    for (QTabWidget* tabs : {TePageCon_Frame, TePageCon_FrameShu})
+        for (int i = 0; i < tabs->count(); ++i) tabs->setTabEnabled(i, editReady);
+    for (int i = 0; i < TePageCon_DTT->count(); ++i) TePageCon_DTT->setTabEnabled(i, stickerReady);
+    ChkBox_DTT->setEnabled(stickerReady);
     ImgView_Main_Edit_Img->setEnabled(FEditLayersBuilt);
     ImgView_EditShu->setEnabled(FEditLayersBuilt);
     Img_DTT_Main->setEnabled(FStickerCanvasBuilt);
@@ -215,11 +219,15 @@ void TfrmBasicMainForm::InitState() {
 }
 
 void TfrmBasicMainForm::WriteInstallKey() {
-    RegistryStore reg(QStringLiteral("HKEY_LOCAL_MACHINE"));
-    if (reg.openKey(QStringLiteral("SOFTWARE\\Mirvane\\2.0\\Full"), true)) {
-        reg.writeString(QStringLiteral("Ver"), QStringLiteral("2.000"));
-        reg.writeString(QStringLiteral("Path"), FProgramDir);
-        reg.closeKey();
+    // The record is only ever written; a store that cannot be written is not reported.
+    try {
+        RegistryStore reg(QStringLiteral("HKEY_LOCAL_MACHINE"));
+        if (reg.openKey(QStringLiteral("SOFTWARE\\Mirvane\\2.0\\Full"), true)) {
+            reg.writeString(QStringLiteral("Ver"), QStringLiteral("2.000"));
+            reg.writeString(QStringLiteral("Path"), FProgramDir);
+            reg.closeKey();
+        }
+    } catch (const Error&) {
     }
 }
 
@@ -335,13 +343,17 @@ void TfrmBasicMainForm::ShowSamplePage(int page) {
 void TfrmBasicMainForm::LoadSkinStyle(int index) {
     // The theme is extracted to a private temporary file; a style that fails to load keeps
     // the previous style and index.
-    Tmirvane skins(files::SkinSet);
+    struct CloseSkinSet {
+        std::unique_ptr<Tmirvane>& set;
+        ~CloseSkinSet() { set.reset(); }
+    } closeSkinSet{FSkinSet};
+    FSkinSet = std::make_unique<Tmirvane>(files::SkinSet);
     QTemporaryFile theme(QDir::tempPath() + QStringLiteral("/mirvane-skin-XXXXXX.thm"));
     if (!theme.open())
         throw FileError("Cannot create file \"" + NativePath(theme.fileTemplate()) + "\". " +
                         theme.errorString().toStdString());
     theme.close();
-    skins.ExtractToFile(index, NativePath(theme.fileName()));
+    FSkinSet->ExtractToFile(index, NativePath(theme.fileName()));
     TeEng_Main->setThemeFile(theme.fileName());
     FCurrSkin = index;
 }
@@ -352,9 +364,9 @@ void TfrmBasicMainForm::ApplySkin() {
     if (FSkinTemp != 0) TeEng_Main->setDeltaHue(FSkinTemp);
 }
 
-void TfrmBasicMainForm::TeMenu_File_StyleClick(int item) { LoadSkinStyle(item - 1); }
+void TfrmBasicMainForm::StyleItemClick(int item) { LoadSkinStyle(item - 1); }
 
-void TfrmBasicMainForm::TeMenu_File_SkinHueClick(int degrees) {
+void TfrmBasicMainForm::HueItemClick(int degrees) {
     TeEng_Main->setDeltaHue(degrees);
     FSkinTemp = degrees;
 }

@@ -127,6 +127,7 @@ public:
     bool FHengYZhShown = false;
     bool FShuYZhShown = false;
     std::unique_ptr<Tmirvane> FSampleSet;
+    std::unique_ptr<Tmirvane> FSkinSet;  // open only while a style is loaded
     int FSamplePage = 0;
     Tmirvane* FCurFramePics = nullptr;
     Tmirvane* FCurFrameThumbs = nullptr;
@@ -197,8 +198,37 @@ public:
 
     // ---- handlers ----
     void TeMenu_File_ExitClick();
-    void TeMenu_File_StyleClick(int item);   // item 1..21
-    void TeMenu_File_SkinHueClick(int degrees);
+    // Style items 1..21 and hue items 30..210 of the skin menu.
+    void TeMenu_File_Style01Click() { StyleItemClick(1); }
+    void TeMenu_File_Style02Click() { StyleItemClick(2); }
+    void TeMenu_File_Style03Click() { StyleItemClick(3); }
+    void TeMenu_File_Style04Click() { StyleItemClick(4); }
+    void TeMenu_File_Style05Click() { StyleItemClick(5); }
+    void TeMenu_File_Style06Click() { StyleItemClick(6); }
+    void TeMenu_File_Style07Click() { StyleItemClick(7); }
+    void TeMenu_File_Style08Click() { StyleItemClick(8); }
+    void TeMenu_File_Style09Click() { StyleItemClick(9); }
+    void TeMenu_File_Style10Click() { StyleItemClick(10); }
+    void TeMenu_File_Style11Click() { StyleItemClick(11); }
+    void TeMenu_File_Style12Click() { StyleItemClick(12); }
+    void TeMenu_File_Style13Click() { StyleItemClick(13); }
+    void TeMenu_File_Style14Click() { StyleItemClick(14); }
+    void TeMenu_File_Style15Click() { StyleItemClick(15); }
+    void TeMenu_File_Style16Click() { StyleItemClick(16); }
+    void TeMenu_File_Style17Click() { StyleItemClick(17); }
+    void TeMenu_File_Style18Click() { StyleItemClick(18); }
+    void TeMenu_File_Style19Click() { StyleItemClick(19); }
+    void TeMenu_File_Style20Click() { StyleItemClick(20); }
+    void TeMenu_File_Style21Click() { StyleItemClick(21); }
+    void TeMenu_File_Skin30Click() { HueItemClick(30); }
+    void TeMenu_File_Skin60Click() { HueItemClick(60); }
+    void TeMenu_File_Skin90Click() { HueItemClick(90); }
+    void TeMenu_File_Skin120Click() { HueItemClick(120); }
+    void TeMenu_File_Skin150Click() { HueItemClick(150); }
+    void TeMenu_File_Skin180Click() { HueItemClick(180); }
+    void TeMenu_File_Skin210Click() { HueItemClick(210); }
+    void StyleItemClick(int item);
+    void HueItemClick(int degrees);
     void HengLayerMouseDown(Layer* sender);
     void ShuLayerMouseDown(Layer* sender);
     void ImgView_Main_Edit_ImgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <cstdio>
 
 #include "codec.h"
 #include "errors.h"
@@ -32,8 +33,7 @@ int FirstSelectedRow(const QListWidget* list) {
 
 TfrmBasicMainForm_Action::TfrmBasicMainForm_Action(QWidget* parent)
     : TfrmBasicMainForm_DB(parent) {
-    QMenu* help = menuBar()->addMenu(QStringLiteral("  帮助  "));
-    QAction* about = help->addAction(QStringLiteral(" 关于"));
+    QAction* about = menuBar()->addAction(QStringLiteral(" 关于"));
     about->setObjectName(QStringLiteral("TeMunu_About"));
     connect(about, &QAction::triggered, this, [this] { Guarded(this, [&] { TeMunu_AboutClick(); }); });
 
@@ -52,8 +52,12 @@ void TfrmBasicMainForm_Action::InitMainWindow() {
     Step("ShowWindow");
     setWindowState(windowState() | Qt::WindowMaximized);
     // The sticker canvas was built from the file the last run left; refresh it for the next.
-    QFile::remove(QString::fromLatin1(files::DTTTempBmp));
-    QFile::copy(QString::fromLatin1(files::SampleBmp), QString::fromLatin1(files::DTTTempBmp));
+    // The copy replaces the old file in one step, so a missing sample never loses it.
+    const QString fresh = QString::fromLatin1(files::DTTTempBmp) + QStringLiteral(".new");
+    QFile::remove(fresh);
+    if (QFile::copy(QString::fromLatin1(files::SampleBmp), fresh) &&
+        std::rename(QFile::encodeName(fresh).constData(), files::DTTTempBmp) != 0)
+        QFile::remove(fresh);
 }
 
 void TfrmBasicMainForm_Action::InitState() {
@@ -64,10 +68,8 @@ void TfrmBasicMainForm_Action::InitState() {
     if (auto* move = findChild<QPushButton*>(QStringLiteral("btn_YingZhang_Move")))
         move->setEnabled(false);
 
-    FTextFont = QFont(QStringLiteral("宋体"));
-    FTextFont.setPointSize(26);
-    FDTTTextFont = QFont(QStringLiteral("宋体"));
-    FDTTTextFont.setPointSize(12);
+    FTextFont = {QFont(QStringLiteral("宋体"), 26), QColor(Qt::red)};
+    FDTTTextFont = {QFont(QStringLiteral("宋体"), 12), QColor(Qt::red)};
     ShowFont(FTextFont, "TeLab_Text_FontName", "TeLab_Text_FontSize", "TeLab_Text_FontColor");
     ShowFont(FTextFont, "TeLab_Text_FontNameShu", "TeLab_Text_FontSizeShu",
              "TeLab_Text_FontColorShu");
@@ -85,14 +87,13 @@ void TfrmBasicMainForm_Action::InitState() {
     FWebWentBack = FWebWentForward = false;
 }
 
-void TfrmBasicMainForm_Action::ShowFont(const QFont& font, const char* name, const char* size,
+void TfrmBasicMainForm_Action::ShowFont(const TextFont& font, const char* name, const char* size,
                                         const char* color) {
-    // Text colour is red for both fonts; the font object carries no colour of its own.
-    if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(font.family());
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(font.Font.family());
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(size)))
-        l->setText(QString::number(font.pointSize()));
+        l->setText(QString::number(font.Font.pointSize()));
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(color)))
-        l->setStyleSheet(QStringLiteral("background-color: #ff0000;"));
+        l->setStyleSheet(QStringLiteral("background-color: %1;").arg(font.Color.name()));
 }
 
 void TfrmBasicMainForm_Action::SetDTTSetUpDefault() {
@@ -113,6 +114,7 @@ void TfrmBasicMainForm_Action::LoadStartFrame() {
         for (QListWidget* list : {TePic_Main_list, TePic_Main_listShu})
             if (QListWidgetItem* item = list->item(FCurrPic - 1)) item->setSelected(true);
     }
+    FCurrPicRestored = true;
     Img_Shu02->show();
     if (FCurrPic > 0 && TePic_Main_list->count() > 0) {
         CacheSelectedPicture();
@@ -265,8 +267,10 @@ void TfrmBasicMainForm_Action::Img_DTT_MainPaintStage(ImageView* sender, QImage&
 
 void TfrmBasicMainForm_Action::SaveExtraSettings() {
     TfrmBasicMainForm_DB::SaveExtraSettings();
-    const int row = FirstSelectedRow(TePic_Main_list);
-    FCurrPic = row >= 0 ? row + 1 : -1;
+    if (FCurrPicRestored) {
+        const int row = FirstSelectedRow(TePic_Main_list);
+        FCurrPic = row >= 0 ? row + 1 : -1;
+    }
     const QString ui = QString::fromLatin1(files::SettingsSection);
     FIniFile->writeInteger(ui, "CurrPic", FCurrPic);
     FIniFile->writeInteger(ui, "CurrPage", 1);

@@ -1,5 +1,6 @@
 // Action layer: the window that is created and shown, with the handlers of every tab.
 #pragma once
+#include <QColor>
 #include <QFont>
 #include <QStringList>
 
@@ -8,6 +9,12 @@
 namespace mv {
 
 class TfrmFlash;
+
+// A text font as the text tabs use it: face, size and colour travel together.
+struct TextFont {
+    QFont Font;
+    QColor Color;
+};
 
 class TfrmBasicMainForm_Action : public TfrmBasicMainForm_DB {
     Q_OBJECT
@@ -66,8 +73,8 @@ public:
     int FDTTGreen = 4;
     int FDTTBlue = 4;
     bool FCameraStarted = false;
-    QFont FTextFont;
-    QFont FDTTTextFont;
+    TextFont FTextFont;
+    TextFont FDTTTextFont;
     int FDTTSlot = 0;
     bool FDTTSaved = false;
     RubberBandLayer* FDTTRubberBand = nullptr;
@@ -77,7 +84,10 @@ protected:
 
 private:
     void LoadPictureInto(QListWidget* list, BitmapLayer*& layer, bool landscape);
-    void ShowFont(const QFont& font, const char* name, const char* size, const char* color);
+    void ShowFont(const TextFont& font, const char* name, const char* size, const char* color);
+    // False until the start-up has re-selected the stored picture row; until then the
+    // stored "CurrPic" is written back unchanged.
+    bool FCurrPicRestored = false;
 };
 
 }  // namespace mv

@@ -24,6 +24,40 @@ const char* const kStyleCaptions[21] = {
     "风格八", "风格九", "风格十", "风格十一", "风格十二", "风格十三", "风格十四",
     "风格十五", "风格十六", "风格十七", "风格十八", "风格十九", "风格二十", "风格二十一"};
 
+using Handler = void (TfrmBasicMainForm::*)();
+const Handler kStyleHandlers[21] = {
+    &TfrmBasicMainForm::TeMenu_File_Style01Click,
+    &TfrmBasicMainForm::TeMenu_File_Style02Click,
+    &TfrmBasicMainForm::TeMenu_File_Style03Click,
+    &TfrmBasicMainForm::TeMenu_File_Style04Click,
+    &TfrmBasicMainForm::TeMenu_File_Style05Click,
+    &TfrmBasicMainForm::TeMenu_File_Style06Click,
+    &TfrmBasicMainForm::TeMenu_File_Style07Click,
+    &TfrmBasicMainForm::TeMenu_File_Style08Click,
+    &TfrmBasicMainForm::TeMenu_File_Style09Click,
+    &TfrmBasicMainForm::TeMenu_File_Style10Click,
+    &TfrmBasicMainForm::TeMenu_File_Style11Click,
+    &TfrmBasicMainForm::TeMenu_File_Style12Click,
+    &TfrmBasicMainForm::TeMenu_File_Style13Click,
+    &TfrmBasicMainForm::TeMenu_File_Style14Click,
+    &TfrmBasicMainForm::TeMenu_File_Style15Click,
+    &TfrmBasicMainForm::TeMenu_File_Style16Click,
+    &TfrmBasicMainForm::TeMenu_File_Style17Click,
+    &TfrmBasicMainForm::TeMenu_File_Style18Click,
+    &TfrmBasicMainForm::TeMenu_File_Style19Click,
+    &TfrmBasicMainForm::TeMenu_File_Style20Click,
+    &TfrmBasicMainForm::TeMenu_File_Style21Click,
+};
+const Handler kHueHandlers[7] = {
+    &TfrmBasicMainForm::TeMenu_File_Skin30Click,
+    &TfrmBasicMainForm::TeMenu_File_Skin60Click,
+    &TfrmBasicMainForm::TeMenu_File_Skin90Click,
+    &TfrmBasicMainForm::TeMenu_File_Skin120Click,
+    &TfrmBasicMainForm::TeMenu_File_Skin150Click,
+    &TfrmBasicMainForm::TeMenu_File_Skin180Click,
+    &TfrmBasicMainForm::TeMenu_File_Skin210Click,
+};
+
 template <class W>
 W* Named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
@@ -64,7 +98,7 @@ void TfrmBasicMainForm::BuildForm() {
         QAction* a = TeMenu_File_Style->addAction(QString::fromUtf8(kStyleCaptions[i]));
         a->setObjectName(QStringLiteral("TeMenu_File_Style%1").arg(i + 1, 2, 10, QChar('0')));
         connect(a, &QAction::triggered, this,
-                [this, i] { Guarded(this, [&] { TeMenu_File_StyleClick(i + 1); }); });
+                [this, handler = kStyleHandlers[i]] { Guarded(this, [&] { (this->*handler)(); }); });
     }
     TeMenu_temp = Named(TeMenu_File_Skin->addMenu(QStringLiteral("色度")), "TeMenu_temp");
     for (int d = 30; d <= 210; d += 30) {
@@ -72,7 +106,9 @@ void TfrmBasicMainForm::BuildForm() {
         a->setObjectName(d == 30 ? QStringLiteral("File_Skin30")
                                  : QStringLiteral("TeMenu_File_Skin%1").arg(d));
         connect(a, &QAction::triggered, this,
-                [this, d] { Guarded(this, [&] { TeMenu_File_SkinHueClick(d); }); });
+                [this, handler = kHueHandlers[d / 30 - 1]] {
+                    Guarded(this, [&] { (this->*handler)(); });
+                });
     }
     TeMenu_File->addSeparator();
     TeMenu_File_Exit = Named(TeMenu_File->addAction(QStringLiteral("退出")), "TeMenu_File_Exit");

@@ -7,12 +7,12 @@
 #include "flash.h"
 #include "singleinstance.h"
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    app.setApplicationDisplayName(QStringLiteral("Mirvane"));
+namespace {
+
+int ProgramMain(QApplication& app) {
     using mv::TfrmBasicMainForm_Action;
-    if (mv::SingleInstance::signalRunning(QString::fromLatin1(TfrmBasicMainForm_Action::kWindowClass),
-                                          TfrmBasicMainForm_Action::kActivateMessage))
+    const QString windowClass = QString::fromLatin1(TfrmBasicMainForm_Action::kWindowClass);
+    if (mv::SingleInstance::signalRunning(windowClass, TfrmBasicMainForm_Action::kActivateMessage))
         return 0;
 
     mv::TfrmFlash splash;
@@ -20,17 +20,26 @@ int main(int argc, char* argv[]) {
     app.processEvents();
 
     TfrmBasicMainForm_Action form;
-    mv::SingleInstance instance;
-    QObject::connect(&instance, &mv::SingleInstance::messageReceived, &form,
-                     [&form](int message) { form.WMActivateInstance(message); });
-    instance.listen(QString::fromLatin1(TfrmBasicMainForm_Action::kWindowClass));
     form.FormCreate();
     mv::TfrmFlash about;
     form.frmflash = &about;
+    // Found by a second start only once the window exists.
+    mv::SingleInstance instance;
+    QObject::connect(&instance, &mv::SingleInstance::messageReceived, &form,
+                     [&form](int message) { form.WMActivateInstance(message); });
+    instance.listen(windowClass);
 
     splash.close();
     // Without a window manager a maximised state is not applied; take the screen ourselves.
     if (QScreen* screen = form.screen()) form.setGeometry(screen->availableGeometry());
     form.showMaximized();
     return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    app.setApplicationDisplayName(QStringLiteral("Mirvane"));
+    return ProgramMain(app);
 }

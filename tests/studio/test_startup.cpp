@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -67,6 +68,8 @@ protected:
         previousDir_ = QDir::currentPath();
         QDir::setCurrent(work_.path());
         qputenv("XDG_CONFIG_HOME", (work_.path() + "/config").toUtf8());
+        previousTmp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", work_.path().toUtf8());  // private scratch files land here
         ScreenInfo::setOverride(QSize(1024, 768));
         MessageBox::setHook([this](MessageBox::Kind, const QString& text) {
             messages_ << text;
@@ -78,6 +81,7 @@ protected:
         form_.reset();
         MessageBox::setHook(nullptr);
         QDir::setCurrent(previousDir_);
+        qputenv("TMPDIR", previousTmp_);
     }
 
     QString Path(const QString& name) const { return work_.path() + "/" + name; }
@@ -97,6 +101,7 @@ protected:
 
     QTemporaryDir work_;
     QString previousDir_;
+    QByteArray previousTmp_;
     QStringList messages_;
     std::unique_ptr<TestForm> form_;
 };
@@ -166,7 +171,8 @@ TEST_F(StudioTest, StartsInOrderAndBuildsBothEditViews) {
     EXPECT_TRUE(QFile::exists(Path("tempShu.jpg")));
     EXPECT_TRUE(QFile::exists(Path("tempShu_M.jpg")));
     EXPECT_FALSE(QFile::exists(Path("Main.txt")));
-    EXPECT_TRUE(QDir(Path("Skin")).entryList({"temp*"}).isEmpty());
+    EXPECT_TRUE(QDir(work_.path()).entryList({"mirvane-skin-*"}).isEmpty());
+    EXPECT_FALSE(ReadAll(Path("Temp/Sample.bmp")).isEmpty());
     EXPECT_EQ(ReadAll(Path("Temp/DTTtemp.bmp")), ReadAll(Path("Temp/Sample.bmp")));
 
     // The record store holds the version and the program folder.
@@ -310,6 +316,7 @@ TEST_F(StudioTest, PortraitStartOpensThePortraitSheet) {
 
 TEST_F(StudioTest, FailedStepEndsStartupButLeavesASafeWindow) {
     WriteAll(Path("SelectFile.txt"), (Path("TXSample.jpg") + "\r\n").toUtf8());
+    WriteAll(Path("ZorvIni.ini"), "[UI]\r\nCurrPic=1\r\n");
     QStringList steps;
     TestForm& f = Start([&](const char* step) {
         steps << step;
@@ -319,16 +326,58 @@ TEST_F(StudioTest, FailedStepEndsStartupButLeavesASafeWindow) {
     EXPECT_EQ(f.StartupError, "injected failure");
     EXPECT_EQ(steps.last(), "LoadTemplates");
     EXPECT_FALSE(f.FEditLayersBuilt);
-    // Browsers and views without data are disabled; clicks and menus stay harmless.
-    EXPECT_FALSE(f.TePageCon_Frame->isTabEnabled(0));
+    // Browsers, views and buttons without data are disabled.
+    for (QTabWidget* tabs : {f.TePageCon_Frame, f.TePageCon_FrameShu, f.TePageCon_DTT})
+        for (int i = 0; i < tabs->count(); ++i) EXPECT_FALSE(tabs->isTabEnabled(i)) << i;
     EXPECT_FALSE(f.ImgView_Main_Edit_Img->isEnabled());
+    EXPECT_FALSE(f.Img_DTT_Main->isEnabled());
+    EXPECT_FALSE(f.ChkBox_DTT->isEnabled());
+    EXPECT_FALSE(f.findChild<QPushButton*>("TeButton1")->isEnabled());
+    // Handlers reached all the same change nothing; the skin menu still works.
     f.ImgView_Main_Edit_ImgMouseDown(Qt::LeftButton, {}, 10, 10, nullptr);
     f.Img_DTT_MainMouseDown(Qt::LeftButton, {}, 10, 10, nullptr);
-    f.TeMenu_File_SkinHueClick(60);
+    EXPECT_EQ(f.FSelHengLayer, nullptr);
+    f.findChild<QAction*>("TeMenu_File_Skin60")->trigger();
+    EXPECT_EQ(f.TeEng_Main->deltaHue(), 60);
     Close();
-    // What did load is still saved.
+    // What did load is saved; the picture to reopen is not forgotten.
     EXPECT_EQ(QString::fromUtf8(ReadAll(Path("SelectFile.txt"))), Path("TXSample.jpg") + "\r\n");
-    EXPECT_TRUE(ReadAll(Path("ZorvIni.ini")).contains("SkinTemp=60"));
+    const QByteArray ini = ReadAll(Path("ZorvIni.ini"));
+    EXPECT_TRUE(ini.contains("SkinTemp=60"));
+    EXPECT_TRUE(ini.contains("CurrPic=1")) << ini.toStdString();
+}
+
+TEST_F(StudioTest, StickerCanvasFailureDisablesOnlyTheStickerTab) {
+    // Without its picture the sticker canvas cannot be built; the sample keeps it for later.
+    const QByteArray sample = ReadAll(Path("Temp/Sample.bmp"));
+    QFile::remove(Path("Temp/DTTtemp.bmp"));
+    TestForm& f = Start();
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(f.FEditLayersBuilt);
+    EXPECT_FALSE(f.FStickerCanvasBuilt);
+    EXPECT_TRUE(f.TePageCon_Frame->isTabEnabled(0));
+    EXPECT_TRUE(f.ImgView_Main_Edit_Img->isEnabled());
+    for (int i = 0; i < f.TePageCon_DTT->count(); ++i) EXPECT_FALSE(f.TePageCon_DTT->isTabEnabled(i));
+    EXPECT_FALSE(f.Img_DTT_Main->isEnabled());
+    EXPECT_EQ(ReadAll(Path("Temp/Sample.bmp")), sample);
+}
+
+TEST_F(StudioTest, MissingSampleLeavesTheStickerPictureInPlace) {
+    const QByteArray before = ReadAll(Path("Temp/DTTtemp.bmp"));
+    ASSERT_FALSE(before.isEmpty());
+    QFile::remove(Path("Temp/Sample.bmp"));
+    Start();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    EXPECT_EQ(ReadAll(Path("Temp/DTTtemp.bmp")), before);
+    EXPECT_FALSE(QFile::exists(Path("Temp/DTTtemp.bmp.new")));
+}
+
+TEST_F(StudioTest, UnwritableRecordStoreIsNotReported) {
+    // A folder where the store's file should be: the key opens but cannot be written.
+    ASSERT_TRUE(QDir().mkpath(Path("config/Mirvane/registry/HKEY_LOCAL_MACHINE.ini")));
+    TestForm& f = Start();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    EXPECT_TRUE(f.FStickerCanvasBuilt) << "the start-up ran to its end";
 }
 
 TEST_F(StudioTest, MissingTemplateSetIsReportedByName) {
@@ -355,7 +404,8 @@ TEST_F(StudioTest, SkinStyleAndHueFollowTheMenuAndAreSaved) {
     EXPECT_THROW(f.LoadSkinStyle(30), ListIndexError);
     EXPECT_EQ(f.FCurrSkin, 4);
     EXPECT_EQ(f.TeEng_Main->theme().name, fifth);
-    EXPECT_TRUE(QDir(Path("Skin")).entryList({"temp*"}).isEmpty());
+    EXPECT_EQ(f.FSkinSet, nullptr) << "the skin container is held only while a style loads";
+    EXPECT_TRUE(QDir(work_.path()).entryList({"mirvane-skin-*"}).isEmpty());
     Close();
     const QByteArray ini = ReadAll(Path("ZorvIni.ini"));
     EXPECT_TRUE(ini.contains("SkinTemp=90"));
@@ -376,6 +426,18 @@ TEST_F(StudioTest, ClickRulesMoveOrClearTheSelection) {
     f.FHengYZhShown = false;
     click(nullptr);
     EXPECT_EQ(f.FSelHengLayer, nullptr);
+    // A selected stamp layer without a stamp loses the selection.
+    f.SelectHengLayer(f.FHengYZhLayer);
+    click(f.FHengPicLayer);
+    EXPECT_EQ(f.FSelHengLayer, nullptr);
+    // The portrait view follows the same rules with its own fields.
+    f.SelectShuLayer(f.FShuTextLayer);
+    f.FShuYZhShown = true;
+    f.ImgView_EditShuMouseDown(Qt::LeftButton, {}, 0, 0, nullptr);
+    EXPECT_EQ(f.FSelShuLayer, f.FShuYZhLayer);
+    f.ImgView_EditShuMouseDown(Qt::LeftButton, {}, 0, 0, f.FShuFrmLayer);
+    EXPECT_EQ(f.FSelShuLayer, nullptr);
+    EXPECT_EQ(f.FSelHengLayer, nullptr) << "the views keep separate selections";
     // A click on the frame clears the selection; the frame hides and stops taking the mouse.
     f.SelectHengLayer(f.FHengPicLayer);
     ASSERT_NE(f.FHengRubberBand, nullptr);
@@ -435,7 +497,7 @@ TEST(FrameLibrary, BaseNamesMustBePlainFileNames) {
         EXPECT_EQ(IsPlainFileName(QString::fromUtf8(c.name)), c.plain) << c.name;
     EXPECT_EQ(FrameSetBaseName(0, 1), "MvFrame");
     EXPECT_THROW(FrameSetBaseName(1, 1), Error) << "an unknown kind gives an empty name";
-    EXPECT_EQ(FrameKinds(), FrameKinds()) << "the same list on every call";
+    EXPECT_EQ(FrameKinds(), QStringList({"普通", "卡通", "艺术", "节日"}));
 }
 
 TEST(StudioProcess, SecondStartHandsOverAndEnds) {
@@ -456,16 +518,17 @@ TEST(StudioProcess, SecondStartHandsOverAndEnds) {
     first.setWorkingDirectory(work.path());
     first.start(QStringLiteral(MIRVANE_PATH), {});
     ASSERT_TRUE(first.waitForStarted());
-    // Wait until the first instance has built its window (it then answers).
+    // The first instance answers once its window exists: its socket then lies in TMPDIR.
+    const QString socket = work.path() + "/" + SingleInstance::serverName("Mirvane");
+    bool listening = false;
+    for (int i = 0; i < 300 && !listening; ++i) {
+        QThread::msleep(100);
+        listening = QFile::exists(socket);
+    }
+    ASSERT_TRUE(listening) << "the first studio did not start";
     QProcess second;
     second.setProcessEnvironment(env);
     second.setWorkingDirectory(work.path());
-    bool handedOver = false;
-    for (int i = 0; i < 100 && !handedOver; ++i) {
-        QThread::msleep(100);
-        if (QFile::exists(work.path() + "/tempShu.jpg")) handedOver = true;
-    }
-    ASSERT_TRUE(handedOver) << "the first studio did not start";
     second.start(QStringLiteral(MIRVANE_PATH), {});
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
