@@ -15,10 +15,12 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtTest/QTest>
 #include <memory>
 
 #include "basicmainform_action.h"
 #include "errors.h"
+#include "flash.h"
 #include "framelibrary.h"
 #include "messagebox.h"
 #include "screeninfo.h"
@@ -484,6 +486,18 @@ TEST_F(StudioTest, CheckerboardStartsLightGreyAndAlternatesEveryEightPixels) {
             const bool grey = ((x / 8) + (y / 8)) % 2 == 0;
             ASSERT_EQ(buffer.pixel(x, y), grey ? 0xFFB0B0B0u : 0xFFFFFFFFu) << x << "," << y;
         }
+}
+
+TEST(AboutBox, ClosesOnAClickOnThePictureAndOpensAgain) {
+    TfrmFlash box;
+    EXPECT_EQ(box.size(), QSize(401, 299));
+    EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
+    for (int round = 0; round < 2; ++round) {
+        box.open();  // the window-modal twin of ShowModal, which would block here
+        ASSERT_TRUE(box.isVisible());
+        QTest::mouseClick(box.Image1, Qt::LeftButton, {}, QPoint(200, 150));
+        EXPECT_FALSE(box.isVisible()) << "round " << round;
+    }
 }
 
 TEST(FrameLibrary, BaseNamesMustBePlainFileNames) {
