@@ -42,11 +42,6 @@ constexpr uint32_t kBandAttached = LOB_VISIBLE | LOB_MOUSE_EVENTS | LOB_NO_UPDAT
 constexpr uint32_t kBandDetached = LOB_NO_UPDATE;                                     // $10000000
 constexpr int kSkinCount = 21;
 
-Bitmap32 LoadStretched(const QString& file, int width, int height) {
-    Bitmap32 picture = ReadPictureFile(NativePath(file));
-    return StretchNearest(picture, width, height);
-}
-
 }  // namespace
 
 TfrmBasicMainForm::TfrmBasicMainForm(QWidget* parent) : QMainWindow(parent) {
@@ -442,9 +437,8 @@ void TfrmBasicMainForm::LoadFrameInto(BitmapLayer*& frameLayer, BitmapLayer*& pi
     pictureLayer->setLocation(pictureRect);
     pictureLayer->setScaled(true);
 
-    Bitmap32 frame = LoadStretched(base + QStringLiteral(".jpg"), width, height);
-    const Bitmap32 mask = LoadStretched(base + QStringLiteral("_M.jpg"), width, height);
-    ApplyMask(frame, mask);
+    Bitmap32 frame = LoadMaskedFrame(base + QStringLiteral(".jpg"), base + QStringLiteral("_M.jpg"),
+                                     width, height);
     frameLayer->setBitmap(std::move(frame));
     frameLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
     frameLayer->setLocation(QRectF(0, 0, width, height));
@@ -466,6 +460,14 @@ void TfrmBasicMainForm::LoadShuFrame(BitmapLayer*& frameLayer, BitmapLayer*& pic
                                              : QRectF(QPointF(65, 88), QPointF(534, 712));
     LoadFrameInto(frameLayer, pictureLayer, base, width, height, rect,
                   &TfrmBasicMainForm::SelectShuLayer);
+}
+
+Bitmap32 TfrmBasicMainForm::LoadMaskedFrame(const QString& frameFile, const QString& maskFile,
+                                            int width, int height) {
+    Bitmap32 frame = StretchNearest(ReadPictureFile(NativePath(frameFile)), width, height);
+    const Bitmap32 mask = StretchNearest(ReadPictureFile(NativePath(maskFile)), width, height);
+    ApplyMask(frame, mask);
+    return frame;
 }
 
 void TfrmBasicMainForm::ApplyMask(Bitmap32& picture, const Bitmap32& mask) {

@@ -82,6 +82,9 @@ public:
     void LoadShuFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer, const QString& base,
                       int width, int height);
     static void ApplyMask(Bitmap32& picture, const Bitmap32& mask);
+    // A frame picture stretched to width x height with its mask's grey levels as alpha.
+    static Bitmap32 LoadMaskedFrame(const QString& frameFile, const QString& maskFile, int width,
+                                    int height);
     void SelectHengLayer(Layer* layer);
     void SelectShuLayer(Layer* layer);
 

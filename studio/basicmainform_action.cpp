@@ -225,10 +225,7 @@ void TfrmBasicMainForm_Action::BuildDTTFrameLayer(int width, int height, const Q
     FDTTFrmLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
     FDTTFrmLayer->setLocation(QRectF(0, 0, width, height));
     FDTTFrmLayer->setScaled(true);
-    Bitmap32 frame = StretchNearest(ReadPictureFile(NativePath(frameFile)), width, height);
-    const Bitmap32 mask = StretchNearest(ReadPictureFile(NativePath(maskFile)), width, height);
-    ApplyMask(frame, mask);
-    FDTTFrmLayer->setBitmap(std::move(frame));
+    FDTTFrmLayer->setBitmap(LoadMaskedFrame(frameFile, maskFile, width, height));
 }
 
 void TfrmBasicMainForm_Action::AddDTTLayer(ImageView* view, BitmapLayer*& layer) {
