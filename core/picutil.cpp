@@ -1,12 +1,12 @@
-#include "picutil.h"
+#include "core/picutil.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "codec.h"
-#include "errors.h"
-#include "rowops.h"
+#include "core/codec.h"
+#include "core/errors.h"
+#include "core/rowops.h"
 
 // The shuffle version in optimised builds; unoptimised (sanitizer) builds check the plain one.
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__OPTIMIZE__)

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 namespace mv {
 

@@ -1,4 +1,4 @@
-#include "basicmainform.h"
+#include "studio/basicmainform.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,18 +19,18 @@
 #include <QTemporaryFile>
 #include <cstring>
 
-#include "bitmapimage.h"
-#include "codec.h"
-#include "errors.h"
-#include "framelibrary.h"
-#include "guards.h"
-#include "inifile.h"
-#include "messagebox.h"
-#include "picutil.h"
-#include "registry.h"
-#include "scratchfiles.h"
-#include "screeninfo.h"
-#include "theme.h"
+#include "platform/bitmapimage.h"
+#include "core/codec.h"
+#include "core/errors.h"
+#include "studio/framelibrary.h"
+#include "platform/guards.h"
+#include "platform/inifile.h"
+#include "platform/messagebox.h"
+#include "core/picutil.h"
+#include "platform/registry.h"
+#include "studio/scratchfiles.h"
+#include "platform/screeninfo.h"
+#include "platform/theme.h"
 
 namespace mv {
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "bitmap.h"
-#include "container.h"
-#include "imageview.h"
-#include "table.h"
+#include "core/bitmap.h"
+#include "core/container.h"
+#include "platform/imageview.h"
+#include "core/table.h"
 
 class QComboBox;
 class QGroupBox;

@@ -1,4 +1,4 @@
-#include "basicmainform_action.h"
+#include "studio/basicmainform_action.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,12 +12,12 @@
 #include <QTabWidget>
 #include <cstdio>
 
-#include "codec.h"
-#include "errors.h"
-#include "flash.h"
-#include "guards.h"
-#include "inifile.h"
-#include "scratchfiles.h"
+#include "core/codec.h"
+#include "core/errors.h"
+#include "studio/flash.h"
+#include "platform/guards.h"
+#include "platform/inifile.h"
+#include "studio/scratchfiles.h"
 
 namespace mv {
 

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QStringList>
 
-#include "basicmainform_db.h"
+#include "studio/basicmainform_db.h"
 
 namespace mv {
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "codec.h"
-#include "errors.h"
-#include "picutil.h"
+#include "core/codec.h"
+#include "core/errors.h"
+#include "core/picutil.h"
 
 namespace mv {
 namespace {

@@ -3,11 +3,11 @@
 #include <random>
 #include <string>
 
-#include "effects.h"
-#include "errors.h"
-#include "picutil.h"
+#include "core/effects.h"
+#include "core/errors.h"
+#include "core/picutil.h"
 
-#include "pictures.h"
+#include "tests/core/pictures.h"
 
 namespace mv {
 namespace {

@@ -18,15 +18,15 @@
 #include <QtTest/QTest>
 #include <memory>
 
-#include "basicmainform_action.h"
-#include "errors.h"
-#include "flash.h"
-#include "framelibrary.h"
-#include "messagebox.h"
-#include "screeninfo.h"
-#include "singleinstance.h"
-#include "textutil.h"
-#include "theme.h"
+#include "studio/basicmainform_action.h"
+#include "core/errors.h"
+#include "studio/flash.h"
+#include "studio/framelibrary.h"
+#include "platform/messagebox.h"
+#include "platform/screeninfo.h"
+#include "platform/singleinstance.h"
+#include "core/textutil.h"
+#include "platform/theme.h"
 
 namespace mv {
 namespace {
