@@ -14,10 +14,10 @@
 #include <functional>
 #include <string>
 
+#include "bench/photo.h"
 #include "core/codec.h"
 #include "core/container.h"
 #include "core/effects.h"
-#include "bench/photo.h"
 #include "core/picutil.h"
 
 namespace {

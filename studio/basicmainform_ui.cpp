@@ -12,8 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "studio/basicmainform.h"
 #include "platform/guards.h"
+#include "studio/basicmainform.h"
 
 namespace mv {
 

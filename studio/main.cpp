@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "platform/singleinstance.h"
 #include "studio/basicmainform_action.h"
 #include "studio/flash.h"
-#include "platform/singleinstance.h"
 
 namespace {
 

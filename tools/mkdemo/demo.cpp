@@ -9,10 +9,10 @@
 
 #include "core/codec.h"
 #include "core/container.h"
+#include "core/textutil.h"
 #include "tools/mkdemo/frames.h"
 #include "tools/mkdemo/scenes.h"
 #include "tools/mkdemo/stamps.h"
-#include "core/textutil.h"
 #include "tools/mkdemo/themes.h"
 
 namespace demo {
