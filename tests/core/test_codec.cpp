@@ -9,9 +9,9 @@
 
 #include <jpeglib.h>
 
-#include "codec.h"
-#include "errors.h"
-#include "picutil.h"
+#include "core/codec.h"
+#include "core/errors.h"
+#include "core/picutil.h"
 
 namespace mv {
 namespace {
