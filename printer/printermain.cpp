@@ -11,15 +11,15 @@
 
 #include "core/errors.h"
 #include "core/handofflist.h"
-#include "guards.h"
-#include "messagebox.h"
+#include "platform/guards.h"
+#include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "printer/printmap.h"
 #include "printer/printmapsize.h"
 #include "printer/printerskin.h"
-#include "registry.h"
-#include "screeninfo.h"
-#include "theme.h"
+#include "platform/registry.h"
+#include "platform/screeninfo.h"
+#include "platform/theme.h"
 
 namespace mv {
 

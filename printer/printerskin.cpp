@@ -6,7 +6,7 @@
 
 #include "core/container.h"
 #include "core/errors.h"
-#include "theme.h"
+#include "platform/theme.h"
 
 namespace mv {
 
