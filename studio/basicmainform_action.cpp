@@ -133,6 +133,8 @@ void TfrmBasicMainForm_Action::LoadStartFrame() {
         if (FZorvStyle == 1) {
             FZorvFrmShu = 0;
             FCurrPageShu = 1;
+            // The browser shows the page its field names.
+            ShowFrmShuPage(FCurrPageShu);
             LoadHengPicture(FHengPicLayer);
             TePgCon_Main->setTabVisible(shu, false);
             TePgCon_Main->setTabVisible(heng, true);
@@ -142,6 +144,8 @@ void TfrmBasicMainForm_Action::LoadStartFrame() {
             FCurrPageShu = FCurrPage;
             FZorvFrm = 0;
             FCurrPage = 1;
+            ShowFrmShuPage(FCurrPageShu);
+            ShowFrmPage(FCurrPage);
             LoadShuPicture(FShuPicLayer);
             TePgCon_Main->setTabVisible(heng, false);
             TePgCon_Main->setTabVisible(shu, true);

@@ -6,9 +6,11 @@
 #include <QtTest/QTest>
 
 #include "core/codec.h"
+#include "core/errors.h"
 #include "core/picutil.h"
 #include "platform/screeninfo.h"
 #include "studio/basicmainform_action.h"
+#include "studio/scratchfiles.h"
 #include "tests/studio/fixture.h"
 
 namespace mv {
@@ -147,6 +149,39 @@ TEST_F(FramesTest, ShowOnlyTheFrameClearsThePictureAndTheListSelection) {
                             [](uint32_t p) { return p == 0; }));
     EXPECT_EQ(f.FSelHengLayer, nullptr);
     EXPECT_EQ(f.FHengPicLayer->location(), QRectF(QPointF(112, 84), QPointF(916, 684)));
+}
+
+TEST_F(FramesTest, PortraitStartShowsTheStoredPageOnThePortraitBrowser) {
+    const QStringList photos = QDir(Path("pictures")).entryList({"*.jpg"}, QDir::Files);
+    ASSERT_FALSE(photos.isEmpty());
+    WriteAll(Path("SelectFile.txt"), (Path("pictures/" + photos[0]) + "\r\n").toUtf8());
+    // A stored page beyond the last is taken as the last.
+    WriteAll(Path("ZorvIni.ini"), "[UI]\r\nCurrPic=1\r\nZorvStyle=0\r\nCurrPage=7\r\nZorvFrm=1\r\n");
+    TestForm& f = StartWithSets({1024, 768}, 25);
+    EXPECT_EQ(f.FCurrPageShu, 3);
+    EXPECT_EQ(f.FrmShuBrowser->PageLabel()->text(), "当前第3页/共3页");
+    EXPECT_EQ(f.FCurrPage, 1);
+    EXPECT_EQ(f.FrmBrowser->PageLabel()->text(), "当前第1页/共3页");
+    f.Img_FrmShu02DblClick();
+    EXPECT_TRUE(Near(f.FShuFrmLayer->bitmap().at(5, 5), ColourOf(23)));
+}
+
+TEST_F(FramesTest, StickerPictureLoadsMirroredAndAnUnreadableOneKeepsThePicture) {
+    TestForm& f = StartWithSets({1024, 768}, 14);
+    Bitmap24 picture(320, 240);
+    picture.setRgb(0, 0, 0xFF0000);
+    WriteBmp24File(NativePath(Path("Temp/DTTtemp.bmp")), picture);
+    f.FDTTMirror = true;
+    f.LoadDTTPicture(QStringLiteral("Temp/DTTtemp.bmp"));
+    EXPECT_EQ(f.FDTTPicLayer->bitmap().at(319, 0), 0xFFFF0000u);
+    EXPECT_EQ(f.FDTTPicLayer->bitmap().at(0, 0), 0xFF000000u);
+    EXPECT_EQ(f.FDTTPicLayer->location(), QRectF(0, 0, 320, 240));
+    f.FDTTMirror = false;
+    f.LoadDTTPicture(QStringLiteral("Temp/DTTtemp.bmp"));
+    EXPECT_EQ(f.FDTTPicLayer->bitmap().at(0, 0), 0xFFFF0000u);
+    WriteAll(Path("Temp/DTTtemp.bmp"), "BMbroken");
+    EXPECT_THROW(f.LoadDTTPicture(QStringLiteral("Temp/DTTtemp.bmp")), FormatError);
+    EXPECT_EQ(f.FDTTPicLayer->bitmap().at(0, 0), 0xFFFF0000u);
 }
 
 }  // namespace
