@@ -33,8 +33,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot read %s\n", f.c_str());
             return 1;
         }
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>()};
+        const std::vector<char> read{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+        // An exact-size copy, as libFuzzer passes: a read one byte past the end is caught.
+        const std::vector<uint8_t> bytes(read.begin(), read.end());
         std::printf("%s (%zu bytes)\n", f.filename().c_str(), bytes.size());
         std::fflush(stdout);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
