@@ -1,4 +1,4 @@
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 #include <sys/mman.h>
 
@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
-#include "errors.h"
-#include "rowops.h"
+#include "core/errors.h"
+#include "core/rowops.h"
 
 namespace mv {
 

@@ -1,6 +1,6 @@
 // JPEG through libjpeg with an error manager that turns errors into exceptions, BMP by hand,
 // and the whole-file helpers.
-#include "codec.h"
+#include "core/codec.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -22,7 +22,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "errors.h"
+#include "core/errors.h"
 
 namespace mv {
 

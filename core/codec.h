@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 namespace mv {
 

@@ -14,6 +14,7 @@
 #include "core/codec.h"
 #include "core/container.h"
 #include "core/handofflist.h"
+#include "core/picturelist.h"
 #include "platform/inifile.h"
 
 namespace {
@@ -147,6 +148,11 @@ void Texts() {
     Put("handofflist", "OpenList.txt", mv::ReadFileBytes((g_root / "list.tmp").string()));
     fs::remove(g_root / "list.tmp");
     PutText("handofflist", "bad_header.txt", "\xEF\xBB\xBFSkin=x\nTemp\n\n  /p.jpg \r\n");
+
+    mv::WritePictureList((g_root / "select.tmp").string(), {"/home/u/a.jpg", "C:\\照片\\b.JPG", " x "});
+    Put("picturelist", "SelectFile.txt", mv::ReadFileBytes((g_root / "select.tmp").string()));
+    fs::remove(g_root / "select.tmp");
+    PutText("picturelist", "mixed.txt", "a\rb\n\nc\r\n\r\r\nd");
 
     const QString ini = QString::fromStdString((g_root / "settings.tmp").string());
     {

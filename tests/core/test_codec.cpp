@@ -10,9 +10,9 @@
 // After <cstdio>: jpeglib.h uses FILE and size_t.
 #include <jpeglib.h>
 
-#include "codec.h"
-#include "errors.h"
-#include "picutil.h"
+#include "core/codec.h"
+#include "core/errors.h"
+#include "core/picutil.h"
 
 namespace mv {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "codec.h"
-#include "container.h"
-#include "errors.h"
-#include "textutil.h"
+#include "core/codec.h"
+#include "core/container.h"
+#include "core/errors.h"
+#include "core/textutil.h"
 
 namespace {
 
