@@ -630,4 +630,10 @@ void WriteFileAtomic(const std::string& fileName, const uint8_t* data, std::size
     file.Commit();
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 }  // namespace mv

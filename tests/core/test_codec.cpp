@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <cstdio>
 
+// After <cstdio>: jpeglib.h uses FILE and size_t.
 #include <jpeglib.h>
 
 #include "core/codec.h"
@@ -273,7 +274,9 @@ TEST(Bmp, BitfieldMasksNeedRoomInTheHeader) {
                 ADD_FAILURE() << size << " accepted";
             } catch (const FormatError& e) {
                 const std::string why = e.what();
-                if (withMasks) EXPECT_NE(why.find("header"), std::string::npos) << size << ": " << why;
+                if (withMasks) {
+                    EXPECT_NE(why.find("header"), std::string::npos) << size << ": " << why;
+                }
             }
             EXPECT_THROW(DecodeBmp24(bytes->data(), bytes->size()), FormatError) << size;
         }
