@@ -103,17 +103,16 @@ void TFrmPrinterMain::LoadStartPictures() {
         LoadOpenList(3975, 2887, list);
     } else {
         LoadOpenList(3975, 2887, QString());
-        pictureErrors_.clear();
-        collectErrors_ = true;
+        QStringList errors;
         for (const char* sample : {"sample/sample01.jpg", "sample/sample02.jpg"}) {
             try {
                 AddSamplePicture(QString::fromLatin1(sample));
             } catch (const std::exception& e) {
-                pictureErrors_ << QString::fromUtf8(e.what());
+                errors << QStringLiteral("%1：%2").arg(QString::fromLatin1(sample),
+                                                             QString::fromUtf8(e.what()));
             }
         }
-        collectErrors_ = false;
-        ShowPictureErrors(pictureErrors_);
+        ShowPictureErrors(errors);
     }
     ApplyPrinterSkin();
 }
@@ -141,7 +140,7 @@ void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileNam
         try {
             AddListedPicture(QString::fromUtf8(line));
         } catch (const std::exception& e) {
-            errors << QString::fromUtf8(e.what());
+            errors << QStringLiteral("%1：%2").arg(QString::fromUtf8(line), QString::fromUtf8(e.what()));
         }
     }
     ShowPictureErrors(errors);

@@ -154,7 +154,7 @@ class TFrmPrinterMain : public QWidget {
     QPointF PlacementPoint() const;
     void Reselect();
     void RemovePicture(int index);
-    // The number in an edit box, or a message and nullopt.
+    // The number in an edit box within low..high; else a message and false.
     bool ReadBox(QLineEdit* box, int low, int high, int& value);
     void ApplySize(int width, int height);
     void PhotoSize(int longSide, int shortSide);
@@ -168,8 +168,6 @@ class TFrmPrinterMain : public QWidget {
     std::vector<PagePicture> FPictures;
     Layer* FCurrentLayer = nullptr;
     RubberBandLayer* FSelectionFrame = nullptr;
-    QStringList pictureErrors_;  // collected while the start-up loads a list
-    bool collectErrors_ = false;
 };
 
 }  // namespace mv
