@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/transform.h"
-#include "messagebox.h"
+#include "platform/messagebox.h"
 #include "printer/printermain.h"
 
 namespace mv {

@@ -12,7 +12,7 @@
 
 #include "core/codec.h"
 #include "core/errors.h"
-#include "guards.h"
+#include "platform/guards.h"
 #include "printer/printermain.h"
 #include "printer/printmapsize.h"
 

@@ -11,15 +11,15 @@
 
 #include "core/errors.h"
 #include "core/handofflist.h"
-#include "guards.h"
-#include "messagebox.h"
+#include "platform/guards.h"
+#include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "printer/printmap.h"
 #include "printer/printmapsize.h"
-#include "printer/printerskin.h"
-#include "registry.h"
-#include "screeninfo.h"
-#include "theme.h"
+#include "platform/registry.h"
+#include "platform/screeninfo.h"
+#include "platform/skin.h"
+#include "platform/theme.h"
 
 namespace mv {
 
@@ -152,7 +152,8 @@ void TFrmPrinterMain::ApplyPrinterSkin() {
         index = 0;
         hue = 120;
     }
-    ApplySkinStyle(*TeEng_Main, index, hue);
+    // A style the container does not hold shows entry 0; the hue is taken modulo 360.
+    ApplySkinStyle(*TeEng_Main, QStringLiteral("Skin/Skin.vlix"), index, hue);
 }
 
 void TFrmPrinterMain::RegisterPrinterPath() {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "imageview.h"
+#include "platform/imageview.h"
 
 class QCheckBox;
 class QLabel;

@@ -13,9 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "guards.h"
+#include "platform/guards.h"
 #include "printer/printermain.h"
-#include "screeninfo.h"
+#include "platform/screeninfo.h"
 
 namespace mv {
 

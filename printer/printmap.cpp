@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 
 #include "core/printpage.h"
-#include "guards.h"
-#include "imageview.h"
-#include "messagebox.h"
+#include "platform/guards.h"
+#include "platform/imageview.h"
+#include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "printer/printermain.h"
 

@@ -22,10 +22,10 @@
 #include "core/bitmap.h"
 #include "core/codec.h"
 #include "core/errors.h"
-#include "messagebox.h"
+#include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "printer/printermain.h"
-#include "screeninfo.h"
+#include "platform/screeninfo.h"
 
 namespace mv::testing {
 

@@ -3,9 +3,9 @@
 #include <QListWidget>
 
 #include "core/container.h"
-#include "inifile.h"
+#include "platform/inifile.h"
 #include "printerfixture.h"
-#include "theme.h"
+#include "platform/theme.h"
 
 namespace mv::testing {
 namespace {
