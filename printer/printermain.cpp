@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/handofflist.h"
 #include "platform/guards.h"
+#include "platform/httpget.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "printer/printmap.h"
@@ -28,6 +29,7 @@ TFrmPrinterMain::TFrmPrinterMain(PrinterDevice* printer, QStringList arguments, 
     TeEng_Main = new ThemeEngine(this);
     TeEng_Main->setObjectName(QStringLiteral("TeEng_Main"));
     BuildUi();
+    BuildWebSheets();
     FrmPrintMapSize = new TFrmPrintMapSize(this);
     FrmPrintMap = new TFrmPrintMap(this);
 }
