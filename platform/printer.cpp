@@ -1,4 +1,4 @@
-#include "printer.h"
+#include "platform/printer.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -6,7 +6,7 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
-#include "bitmapimage.h"
+#include "platform/bitmapimage.h"
 #include "core/errors.h"
 
 namespace mv {

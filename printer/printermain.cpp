@@ -12,13 +12,14 @@
 #include "core/errors.h"
 #include "core/handofflist.h"
 #include "platform/guards.h"
+#include "platform/httpget.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "printer/printmap.h"
 #include "printer/printmapsize.h"
-#include "printer/printerskin.h"
 #include "platform/registry.h"
 #include "platform/screeninfo.h"
+#include "platform/skin.h"
 #include "platform/theme.h"
 
 namespace mv {
@@ -28,6 +29,7 @@ TFrmPrinterMain::TFrmPrinterMain(PrinterDevice* printer, QStringList arguments, 
     TeEng_Main = new ThemeEngine(this);
     TeEng_Main->setObjectName(QStringLiteral("TeEng_Main"));
     BuildUi();
+    BuildWebSheets();
     FrmPrintMapSize = new TFrmPrintMapSize(this);
     FrmPrintMap = new TFrmPrintMap(this);
 }
@@ -103,17 +105,16 @@ void TFrmPrinterMain::LoadStartPictures() {
         LoadOpenList(3975, 2887, list);
     } else {
         LoadOpenList(3975, 2887, QString());
-        pictureErrors_.clear();
-        collectErrors_ = true;
+        QStringList errors;
         for (const char* sample : {"sample/sample01.jpg", "sample/sample02.jpg"}) {
             try {
                 AddSamplePicture(QString::fromLatin1(sample));
             } catch (const std::exception& e) {
-                pictureErrors_ << QString::fromUtf8(e.what());
+                errors << QStringLiteral("%1：%2").arg(QString::fromLatin1(sample),
+                                                             QString::fromUtf8(e.what()));
             }
         }
-        collectErrors_ = false;
-        ShowPictureErrors(pictureErrors_);
+        ShowPictureErrors(errors);
     }
     ApplyPrinterSkin();
 }
@@ -141,7 +142,7 @@ void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileNam
         try {
             AddListedPicture(QString::fromUtf8(line));
         } catch (const std::exception& e) {
-            errors << QString::fromUtf8(e.what());
+            errors << QStringLiteral("%1：%2").arg(QString::fromUtf8(line), QString::fromUtf8(e.what()));
         }
     }
     ShowPictureErrors(errors);
@@ -153,7 +154,8 @@ void TFrmPrinterMain::ApplyPrinterSkin() {
         index = 0;
         hue = 120;
     }
-    ApplySkinStyle(*TeEng_Main, index, hue);
+    // A style the container does not hold shows entry 0; the hue is taken modulo 360.
+    ApplySkinStyle(*TeEng_Main, QStringLiteral("Skin/Skin.vlix"), index, hue);
 }
 
 void TFrmPrinterMain::RegisterPrinterPath() {

@@ -26,6 +26,8 @@ class PrinterDevice;
 class ThemeEngine;
 class TFrmPrintMapSize;
 class TFrmPrintMap;
+class WebBrowser;
+class NetHttpClient;
 
 // One picture on the page: its list name, layer, shown flag and the size it was first given.
 struct PagePicture {
@@ -97,8 +99,26 @@ class TFrmPrinterMain : public QWidget {
     void TeButton12Click();  // 长
     void TeButton13Click();  // 宽
 
-    // Tool bar: print.
+    // Tool bar: print, main site, help.
     void TeSpeedButton3Click();
+    void TeSpeedButton2Click();
+    void TeSpeedButton1Click();
+
+    // Web and help sheets.
+    void TeSht_WebShow();
+    void OpenHomePage();
+    // The partner-site reply's lines; empty when the request failed.
+    QStringList FetchPartnerSite();
+    void SpdBtn_CloseClick();
+    void TeEffectSpeedButton1Click();
+    void TeEffectSpeedButton5Click();
+    void SpdBtn_GoBackClick();
+    void SpdBtn_GoBeforeClick();
+    void SpdBtn_OtsGoBackClick();
+    void SpdBtn_OtsGoBeforeClick();
+    void TabSht_HelpShow();
+    // The maker's server: MIRVANE_WEB_SERVER when set, ending in "/".
+    QString WebServer() const;
 
     // State the other windows and tests read.
     const std::vector<PagePicture>& Pictures() const { return FPictures; }
@@ -139,6 +159,19 @@ class TFrmPrinterMain : public QWidget {
     QLabel* TeSatBar_Panel1 = nullptr;
     QLabel* TeSatBar_Panel2 = nullptr;
     QLabel* TeSatBar_Panel3 = nullptr;
+    QWidget* TeSht_Web = nullptr;
+    QWidget* TabSht_OtsWeb = nullptr;
+    QWidget* TabSht_Help = nullptr;
+    WebBrowser* Web_Main = nullptr;
+    WebBrowser* OhtWeb = nullptr;
+    WebBrowser* Web_help = nullptr;
+    QLabel* AALabel1 = nullptr;
+    QLabel* LabAA_otsWeb = nullptr;
+    QToolButton* SpdBtn_GoBack = nullptr;
+    QToolButton* SpdBtn_GoBefore = nullptr;
+    QToolButton* SpdBtn_OtsGoBack = nullptr;
+    QToolButton* SpdBtn_OtsGoBefore = nullptr;
+    std::unique_ptr<NetHttpClient> HttpCon;
     ThemeEngine* TeEng_Main = nullptr;
     TFrmPrintMapSize* FrmPrintMapSize = nullptr;
     TFrmPrintMap* FrmPrintMap = nullptr;
@@ -148,13 +181,14 @@ class TFrmPrinterMain : public QWidget {
 
   private:
     void BuildUi();
+    void BuildWebSheets();
     void StartPage(int width, int height);
     // Adds one picture; halveWide: pictures over 1600 pixels wide keep their pixel size.
     void AddPicture(const QString& fileName, bool halveWide, bool tickShow);
     QPointF PlacementPoint() const;
     void Reselect();
     void RemovePicture(int index);
-    // The number in an edit box, or a message and nullopt.
+    // The number in an edit box within low..high; else a message and false.
     bool ReadBox(QLineEdit* box, int low, int high, int& value);
     void ApplySize(int width, int height);
     void PhotoSize(int longSide, int shortSide);
@@ -168,8 +202,6 @@ class TFrmPrinterMain : public QWidget {
     std::vector<PagePicture> FPictures;
     Layer* FCurrentLayer = nullptr;
     RubberBandLayer* FSelectionFrame = nullptr;
-    QStringList pictureErrors_;  // collected while the start-up loads a list
-    bool collectErrors_ = false;
 };
 
 }  // namespace mv

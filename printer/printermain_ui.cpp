@@ -243,6 +243,8 @@ void TFrmPrinterMain::BuildUi() {
     tool(Btn_NewPrint, &TFrmPrinterMain::Btn_NewPrintClick);
     tool(Btn_OpenMap, &TFrmPrinterMain::Btn_OpenMapClick);
     tool(TeSpeedButton3, &TFrmPrinterMain::TeSpeedButton3Click);
+    tool(TeSpeedButton2, &TFrmPrinterMain::TeSpeedButton2Click);
+    tool(TeSpeedButton1, &TFrmPrinterMain::TeSpeedButton1Click);
     connect(TeChkBox_Show, &QCheckBox::clicked, this,
             [this] { Guarded(this, [&] { TeChkBox_ShowClick(); }); });
     connect(TeList_Map, &QListWidget::itemClicked, this,
