@@ -1,0 +1,93 @@
+#include "core/handofflist.h"
+
+#include <charconv>
+
+#include "core/codec.h"
+#include "core/errors.h"
+
+namespace mv {
+
+namespace {
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// The whole number after the line's first "="; the line's name is not checked.
+bool HeaderValue(std::string_view line, int& value, std::string& error) {
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) {
+        error = "'" + std::string(line) + "' has no '='";
+        return false;
+    }
+    const std::string_view digits = Trim(line.substr(eq + 1));
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+    if (digits.empty() || ec != std::errc() || ptr != end) {
+        error = "'" + std::string(digits) + "' is not a valid integer value";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+HandOffList ParseHandOffList(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::vector<std::string_view> lines;
+    for (std::string_view line : SplitLines(text))
+        if (!IsBlank(line)) lines.push_back(line);
+
+    HandOffList list;
+    int skin = -1, hue = -1;
+    if (lines.size() < 2) {
+        list.headerError = "The list holds " + std::to_string(lines.size()) +
+                           " header lines, two are needed (Skin=, Temp=)";
+    } else if (HeaderValue(lines[0], skin, list.headerError) &&
+               HeaderValue(lines[1], hue, list.headerError)) {
+        list.skinIndex = skin;
+        list.skinHue = hue;
+    }
+    for (std::size_t i = 2; i < lines.size(); ++i) list.pictures.emplace_back(lines[i]);
+    return list;
+}
+
+HandOffList ReadHandOffList(const std::string& fileName) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+    return ParseHandOffList(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void WriteHandOffList(const std::string& fileName, int skinIndex, int skinHue,
+                      const std::vector<std::string>& pictures) {
+    std::string text = "Skin=" + std::to_string(skinIndex) + "\r\nTemp=" +
+                       std::to_string(skinHue) + "\r\n";
+    for (const std::string& path : pictures) {
+        if (path.find_first_of("\r\n") != std::string::npos)
+            throw Error("A picture path holds a line break: " + path);
+        text += path;
+        text += "\r\n";
+    }
+    WriteFileAtomic(fileName, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+}  // namespace mv

@@ -1,0 +1,32 @@
+// The hand-off list "OpenList.txt" that the studio writes and the print program reads:
+// "Skin=" + style index, "Temp=" + hue shift, then one picture path per line. UTF-8 text,
+// lines ending in CR LF, LF or CR.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mv {
+
+struct HandOffList {
+    // -1 when the header could not be read (headerError then says why).
+    int skinIndex = -1;
+    int skinHue = -1;
+    std::string headerError;
+    std::vector<std::string> pictures;  // in file order, blank lines left out
+};
+
+// The two header lines are taken by position, each with the integer after its own first
+// "="; a missing line, a missing "=" or a value that is not a whole number gives
+// headerError. Picture lines are read in either case.
+HandOffList ParseHandOffList(std::string_view text);
+// Throws mv::FileError naming the file when it cannot be read.
+HandOffList ReadHandOffList(const std::string& fileName);
+
+// Writes the list as UTF-8 without a byte-order mark, CR LF after every line, through a
+// temporary file that is renamed over the target. A path holding CR or LF would split into
+// two entries: it is refused with mv::Error and nothing is written.
+void WriteHandOffList(const std::string& fileName, int skinIndex, int skinHue,
+                      const std::vector<std::string>& pictures);
+
+}  // namespace mv
