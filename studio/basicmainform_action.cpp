@@ -1,4 +1,5 @@
 #include "studio/basicmainform_action.h"
+#include "studio/dttsetup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +44,10 @@ TfrmBasicMainForm_Action::TfrmBasicMainForm_Action(QWidget* parent)
             });
     connect(Img_DTT_Main, &ImageView::paintStage, this,
             [this](ImageView* v, QImage& buffer, int n) { Img_DTT_MainPaintStage(v, buffer, n); });
+    BuildSaveControls();
+    BuildStickerControls();
+    BuildWebControls();
+    FrmDTTSetUp = new TFrmDTTSetUp(this);
 }
 
 // ---- start-up ----
@@ -191,6 +196,7 @@ void TfrmBasicMainForm_Action::SaveExtraSettings() {
 
 void TfrmBasicMainForm_Action::FormClose() {
     TfrmBasicMainForm_DB::FormClose();
+    TeBtn_DTT_EndClick();
     // The camera preview is not connected while no capture window exists.
     FCapWnd = 0;
 }
