@@ -106,6 +106,8 @@ public:
     void FormKeyDown(int key);
     bool eventFilter(QObject* watched, QEvent* event) override;
     static void ClearToWhite(ImageView* view);
+    // Empties the name field, so that the next save starts with an empty name.
+    static void ClearDialogName(QFileDialog* dialog);
     // The picture scale of full screen: the command's own, less when the picture would
     // take more than 90 % of the screen.
     static double FullScreenScale(QSize picture, QSize screen, double scale);

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -55,6 +56,11 @@ void TfrmBasicMainForm_Action::ClearToWhite(ImageView* view) {
     Bitmap32& b = view->bitmap();
     std::fill(b.data(), b.data() + b.pixelCount(), 0xFFFFFFFFu);
     view->bitmapChanged();
+}
+
+void TfrmBasicMainForm_Action::ClearDialogName(QFileDialog* dialog) {
+    // selectFile() ignores an empty name; the name field is the dialog's own line edit.
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->clear();
 }
 
 void TfrmBasicMainForm_Action::BuildSaveControls() {
@@ -152,7 +158,7 @@ void TfrmBasicMainForm_Action::SavePictureAs(ImageView* view) {
                                      QString::fromStdString(e.what()));
         return;
     }
-    TeSavePic_Dlg->selectFile(QString());
+    ClearDialogName(TeSavePic_Dlg);
 }
 
 void TfrmBasicMainForm_Action::Btn_Pic_SaveClick() {

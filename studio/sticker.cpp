@@ -238,7 +238,7 @@ void TfrmBasicMainForm_Action::SaveDTTPictureAs(ImageView* view) {
     auto* item = new QListWidgetItem(name, TeListBox_DTT);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
-    TeSaveDTTPic_Dlg->selectFile(QString());
+    ClearDialogName(TeSaveDTTPic_Dlg);
 }
 
 // ---- the list of saved stickers ----
