@@ -144,7 +144,7 @@ bool CameraDevice::start(QString* error) {
             });
     d->camera->start();
     if (d->camera->error() != QCamera::NoError) {
-        *error = d->camera->errorString();
+        *error = QStringLiteral("摄像头无法启动：") + d->camera->errorString();
         stop();
         return false;
     }
@@ -170,6 +170,8 @@ void CameraDevice::stop() {
 }
 
 bool CameraDevice::isRunning() const { return d->camera != nullptr; }
+
+bool CameraDevice::hasFrame() const { return d->frame.isValid(); }
 
 QImage CameraDevice::latestFrame() {
     if (!d->frame.isValid()) return {};

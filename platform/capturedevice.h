@@ -17,6 +17,8 @@ class CaptureDevice : public QObject {
     virtual bool start(QString* error) = 0;
     virtual void stop() = 0;
     virtual bool isRunning() const = 0;
+    // True once a frame has come since start.
+    virtual bool hasFrame() const = 0;
     // The newest frame (null before the first one) and when it was taken, in milliseconds of
     // a monotonic clock (QDateTime-free, for latency figures).
     virtual QImage latestFrame() = 0;
@@ -44,6 +46,7 @@ class TestPatternDevice : public CaptureDevice {
     bool start(QString* error) override;
     void stop() override;
     bool isRunning() const override { return running_; }
+    bool hasFrame() const override { return running_ || shownNumber_ >= 0; }
     QImage latestFrame() override;
     qint64 latestFrameTimeMs() const override;
     qint64 frameNumber() const;
@@ -66,6 +69,7 @@ class CameraDevice : public CaptureDevice {
     bool start(QString* error) override;
     void stop() override;
     bool isRunning() const override;
+    bool hasFrame() const override;
     QImage latestFrame() override;
     qint64 latestFrameTimeMs() const override;
 

@@ -1,4 +1,5 @@
 #include "studio/basicmainform_action.h"
+#include "studio/dttsetup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,6 +54,10 @@ TfrmBasicMainForm_Action::TfrmBasicMainForm_Action(QWidget* parent)
     for (const auto& [list, handler] : sizeLists)
         connect(list, &QComboBox::currentIndexChanged, this,
                 [this, handler = handler] { Guarded(this, [&] { (this->*handler)(); }); });
+    BuildSaveControls();
+    BuildStickerControls();
+    BuildWebControls();
+    FrmDTTSetUp = new TFrmDTTSetUp(this);
 }
 
 // ---- start-up ----
@@ -205,6 +210,7 @@ void TfrmBasicMainForm_Action::SaveExtraSettings() {
 
 void TfrmBasicMainForm_Action::FormClose() {
     TfrmBasicMainForm_DB::FormClose();
+    TeBtn_DTT_EndClick();
     // The camera preview is not connected while no capture window exists.
     FCapWnd = 0;
 }

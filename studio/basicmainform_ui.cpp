@@ -311,8 +311,6 @@ void TfrmBasicMainForm::BuildForm() {
         }
         v->addLayout(row);
     }
-    for (QWidget* sheet : {TabSht_Help, TePgCon_Sheet_Web})
-        PendingNote(sheet, new QVBoxLayout(sheet));
 }
 
 }  // namespace mv

@@ -13,9 +13,11 @@ namespace {
 TEST(TestPatternDevice, FramesAreRedGreyBlueAndNumberedByTime) {
     mv::TestPatternDevice device;
     EXPECT_TRUE(device.latestFrame().isNull());
+    EXPECT_FALSE(device.hasFrame());
     QString error;
     ASSERT_TRUE(device.start(&error));
     EXPECT_TRUE(device.isRunning());
+    EXPECT_TRUE(device.hasFrame());
 
     const QImage first = device.latestFrame();
     ASSERT_EQ(first.size(), QSize(640, 480));
@@ -85,6 +87,7 @@ TEST(CameraDevice, NoVideoInputIsReportedAndNothingRuns) {
     EXPECT_FALSE(device.start(&error));
     EXPECT_EQ(error, QStringLiteral("没有发现摄像头！！！"));
     EXPECT_FALSE(device.isRunning());
+    EXPECT_FALSE(device.hasFrame());
     EXPECT_TRUE(device.latestFrame().isNull());
 }
 
