@@ -1,10 +1,18 @@
 #include "studio/text.h"
 
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <cmath>
 
 #include "platform/bitmapimage.h"
+#include "platform/guards.h"
 
 namespace mv {
 
@@ -91,6 +99,30 @@ Bitmap32 RenderTextPicture(const QString& text, const QFont& font, const QColor&
         painter.drawText(QRect(QPoint(0, 0), QSize(size.width() * 4, size.height())), flags, text);
     }
     return BitmapFromImage(image);
+}
+
+TFrm_Date::TFrm_Date(QComboBox* textBox, QWidget* parent) : QDialog(parent), textBox_(textBox) {
+    setObjectName(QStringLiteral("Frm_Date"));
+    setWindowTitle(QStringLiteral("Frm_Date"));
+    auto* layout = new QVBoxLayout(this);
+    TeMonthCalendar1 = new QCalendarWidget(this);
+    TeMonthCalendar1->setObjectName(QStringLiteral("TeMonthCalendar1"));
+    layout->addWidget(TeMonthCalendar1);
+    TeButton1 = new QPushButton(QStringLiteral("确定"), this);
+    TeButton1->setObjectName(QStringLiteral("TeButton1"));
+    layout->addWidget(TeButton1, 0, Qt::AlignRight);
+    connect(TeButton1, &QPushButton::clicked, this,
+            [this] { Guarded(this, [&] { TeButton1Click(); }); });
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFrm_Date::TeButton1Click() {
+    if (textBox_)
+        textBox_->setEditText(
+            QLocale::system().toString(TeMonthCalendar1->selectedDate(), QLocale::ShortFormat));
+    close();
 }
 
 }  // namespace mv

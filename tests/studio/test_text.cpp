@@ -1,8 +1,13 @@
 // Text tabs: the phrase lists and the text picture.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLocale>
+#include <QPushButton>
 #include <QRect>
 #include <QSet>
+#include <QtTest/QTest>
 #include <algorithm>
 #include <climits>
 
@@ -105,6 +110,23 @@ TEST(TextPicture, EmptyTextLongTextAndColourWithAlpha) {
     EXPECT_LT(ink.bottom(), 24);  // one line of a 16-pixel font
     // The panel's colour is drawn opaque whatever its alpha.
     EXPECT_FALSE(Bounds(longer, [](uint32_t p) { return p == 0xFF0000FFu; }).isEmpty());
+}
+
+// The date dialog writes the chosen date into the landscape text box and closes.
+TEST(DateDialog, OkWritesTheShortDateIntoTheTextBox) {
+    QComboBox text;
+    text.setEditable(true);
+    text.setEditText(QStringLiteral("请在这里输入文字。"));
+    TFrm_Date date(&text);
+    EXPECT_EQ(date.objectName(), QStringLiteral("Frm_Date"));
+    EXPECT_EQ(date.windowTitle(), QStringLiteral("Frm_Date"));
+    EXPECT_EQ(date.TeButton1->text(), QStringLiteral("确定"));
+    date.show();
+    date.TeMonthCalendar1->setSelectedDate(QDate(2026, 2, 14));
+    QTest::mouseClick(date.TeButton1, Qt::LeftButton);
+    EXPECT_EQ(text.currentText(),
+              QLocale::system().toString(QDate(2026, 2, 14), QLocale::ShortFormat));
+    EXPECT_FALSE(date.isVisible());
 }
 
 }  // namespace
