@@ -14,11 +14,11 @@
 #include <functional>
 #include <string>
 
-#include "codec.h"
-#include "container.h"
-#include "effects.h"
-#include "photo.h"
-#include "picutil.h"
+#include "bench/photo.h"
+#include "core/codec.h"
+#include "core/container.h"
+#include "core/effects.h"
+#include "core/picutil.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 namespace mv::bench {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "codec.h"
-#include "effects.h"
-#include "errors.h"
-#include "picutil.h"
+#include "core/codec.h"
+#include "core/effects.h"
+#include "core/errors.h"
+#include "core/picutil.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 #include <sys/mman.h>
 
@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
-#include "errors.h"
-#include "rowops.h"
+#include "core/errors.h"
+#include "core/rowops.h"
 
 namespace mv {
 
@@ -73,8 +73,11 @@ Bitmap32::Bitmap32(int width, int height, uint32_t fill) { resize(width, height,
 
 void Bitmap32::resize(int width, int height, uint32_t fill) {
     CheckPictureSize(width, height);
-    std::vector<uint32_t, PixelAllocator<uint32_t>> pixels(static_cast<std::size_t>(width) * height,
-                                                           fill);
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    // Zero is what fresh pixel memory holds: writing it again would touch every page.
+    std::vector<uint32_t, PixelAllocator<uint32_t>> pixels =
+        fill == 0 ? std::vector<uint32_t, PixelAllocator<uint32_t>>(count)
+                  : std::vector<uint32_t, PixelAllocator<uint32_t>>(count, fill);
     pixels_.swap(pixels);
     width_ = width;
     height_ = height;

@@ -1,6 +1,6 @@
 // JPEG through libjpeg with an error manager that turns errors into exceptions, BMP by hand,
 // and the whole-file helpers.
-#include "codec.h"
+#include "core/codec.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -21,7 +22,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "errors.h"
+#include "core/errors.h"
 
 namespace mv {
 
@@ -76,24 +77,26 @@ struct JpegDecoder {
     ~JpegDecoder() { jpeg_destroy_decompress(&info); }
 };
 
-bool ReadJpegHeader(JpegDecoder& d, const uint8_t* data, std::size_t size) {
+// space is the bitmap's own byte order (B, G, R or B, G, R, A with alpha 255), so the pixels
+// go straight into its rows; the rest are libjpeg's defaults (accurate integer IDCT, smooth
+// upsampling, block smoothing).
+bool ReadJpegHeader(JpegDecoder& d, const uint8_t* data, std::size_t size, J_COLOR_SPACE space) {
     InstallErrorManager(d.err);
     d.info.err = &d.err.pub;
     if (setjmp(d.err.jump)) return false;
     jpeg_create_decompress(&d.info);
     jpeg_mem_src(&d.info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&d.info, TRUE);
-    // Straight into the bitmap's B, G, R order; the rest are libjpeg's defaults (accurate
-    // integer IDCT, smooth upsampling, block smoothing).
-    d.info.out_color_space = JCS_EXT_BGR;
+    d.info.out_color_space = space;
     return true;
 }
 
-bool ReadJpegPixels(JpegDecoder& d, JSAMPROW* rows, JDIMENSION width, JDIMENSION height) {
+bool ReadJpegPixels(JpegDecoder& d, JSAMPROW* rows, JDIMENSION width, JDIMENSION height,
+                    int components) {
     if (setjmp(d.err.jump)) return false;
     jpeg_start_decompress(&d.info);
     if (d.info.output_width != width || d.info.output_height != height ||
-        d.info.output_components != 3) {
+        d.info.output_components != components) {
         std::snprintf(d.err.message, sizeof d.err.message, "Unexpected JPEG output format");
         return false;
     }
@@ -304,26 +307,50 @@ void WriteBmpRows(const std::string& fileName, const std::vector<uint8_t>& heade
 
 }  // namespace
 
-Bitmap24 DecodeJpeg(const uint8_t* data, std::size_t size) {
+namespace {
+
+// The bitmap is made once the header gives its size and libjpeg writes into its rows.
+template <class Bitmap>
+Bitmap DecodeJpegAs(const uint8_t* data, std::size_t size, J_COLOR_SPACE space, int components) {
     if (size == 0) throw FormatError("JPEG error: empty input");
     JpegDecoder d;
-    if (!ReadJpegHeader(d, data, size)) throw FormatError(JpegMessage(d.err));
+    if (!ReadJpegHeader(d, data, size, space)) throw FormatError(JpegMessage(d.err));
     const JDIMENSION width = d.info.image_width, height = d.info.image_height;
     CheckDecodedSize(width, height, "JPEG");
-    Bitmap24 out(static_cast<int>(width), static_cast<int>(height));
+    Bitmap out(static_cast<int>(width), static_cast<int>(height));
     std::vector<JSAMPROW> rows(height);
-    for (JDIMENSION y = 0; y < height; ++y) rows[y] = out.row(static_cast<int>(y));
-    if (!ReadJpegPixels(d, rows.data(), width, height)) throw FormatError(JpegMessage(d.err));
+    for (JDIMENSION y = 0; y < height; ++y)
+        rows[y] = reinterpret_cast<JSAMPROW>(out.row(static_cast<int>(y)));
+    if (!ReadJpegPixels(d, rows.data(), width, height, components))
+        throw FormatError(JpegMessage(d.err));
     return out;
 }
 
-Bitmap24 ReadJpegFile(const std::string& fileName) {
+template <class Bitmap>
+Bitmap ReadJpegFileAs(const std::string& fileName, Bitmap (*decode)(const uint8_t*, std::size_t)) {
     const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
     try {
-        return DecodeJpeg(bytes.data(), bytes.size());
+        return decode(bytes.data(), bytes.size());
     } catch (const FormatError& e) {
         throw FormatError(fileName + ": " + e.what());
     }
+}
+
+}  // namespace
+
+Bitmap24 DecodeJpeg(const uint8_t* data, std::size_t size) {
+    return DecodeJpegAs<Bitmap24>(data, size, JCS_EXT_BGR, 3);
+}
+
+Bitmap32 DecodeJpeg32(const uint8_t* data, std::size_t size) {
+    static_assert(std::endian::native == std::endian::little, "0xAARRGGBB is B, G, R, A bytes");
+    return DecodeJpegAs<Bitmap32>(data, size, JCS_EXT_BGRA, 4);
+}
+
+Bitmap24 ReadJpegFile(const std::string& fileName) { return ReadJpegFileAs(fileName, DecodeJpeg); }
+
+Bitmap32 ReadJpegFile32(const std::string& fileName) {
+    return ReadJpegFileAs(fileName, DecodeJpeg32);
 }
 
 std::vector<uint8_t> EncodeJpeg(const Bitmap24& bmp, int quality) {
@@ -521,7 +548,7 @@ Bitmap32 ReadPictureFile(const std::string& fileName) {
     const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
     try {
         if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
-            return ToBitmap32(DecodeJpeg(bytes.data(), bytes.size()));
+            return DecodeJpeg32(bytes.data(), bytes.size());
         }
         if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
             return DecodeBmp(bytes.data(), bytes.size());

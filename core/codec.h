@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 namespace mv {
 
 Bitmap24 DecodeJpeg(const uint8_t* data, std::size_t size);
 Bitmap24 ReadJpegFile(const std::string& fileName);
+// The same pictures straight into a 32-bit bitmap (alpha 255), without a 24-bit copy.
+Bitmap32 DecodeJpeg32(const uint8_t* data, std::size_t size);
+Bitmap32 ReadJpegFile32(const std::string& fileName);
 // Baseline, 4:2:0, the given quality.
 std::vector<uint8_t> EncodeJpeg(const Bitmap24& bmp, int quality = 90);
 void WriteJpegFile(const std::string& fileName, const Bitmap24& bmp, int quality = 90);

@@ -1,4 +1,4 @@
-#include "container.h"
+#include "core/container.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <random>
 
-#include "errors.h"
-#include "textutil.h"
+#include "core/errors.h"
+#include "core/textutil.h"
 
 namespace mv {
 

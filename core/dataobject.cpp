@@ -1,9 +1,9 @@
-#include "dataobject.h"
+#include "core/dataobject.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "errors.h"
+#include "core/errors.h"
 
 namespace mv {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 namespace mv {
 

@@ -1,6 +1,6 @@
 // Brightness, channel orders, negative, tints, channel shifts and contrast.
-#include "effects.h"
-#include "rowops.h"
+#include "core/effects.h"
+#include "core/rowops.h"
 
 namespace mv {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "effects.h"
-#include "rowops.h"
+#include "core/effects.h"
+#include "core/rowops.h"
 
 namespace mv {
 

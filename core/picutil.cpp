@@ -1,12 +1,12 @@
-#include "picutil.h"
+#include "core/picutil.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "codec.h"
-#include "errors.h"
-#include "rowops.h"
+#include "core/codec.h"
+#include "core/errors.h"
+#include "core/rowops.h"
 
 // The shuffle version in optimised builds; unoptimised (sanitizer) builds check the plain one.
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__OPTIMIZE__)
@@ -130,6 +130,69 @@ void MaskToAlpha(Bitmap32& dst, const Bitmap32& src) {
     }
     CheckBitmapParams(&dst, &src);
     SetAlphaFromIntensity(dst.data(), src.data(), src.pixelCount());
+}
+
+void MirrorHorizontal(Bitmap32& bmp) {
+    for (int y = 0; y < bmp.height(); ++y) std::reverse(bmp.row(y), bmp.row(y) + bmp.width());
+}
+
+void ApplyMask(Bitmap32& picture, const Bitmap32& mask) {
+    if (mask.width() == picture.width() && mask.height() == picture.height()) {
+        MaskToAlpha(picture, mask);
+    } else {
+        MaskToAlpha(picture, StretchNearest(mask, picture.width(), picture.height()));
+    }
+}
+
+Bitmap32 DecodePicture(const uint8_t* data, std::size_t size, const std::string& what) {
+    try {
+        if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) return DecodeJpeg32(data, size);
+        if (size >= 2 && data[0] == 'B' && data[1] == 'M') return DecodeBmp(data, size);
+        throw FormatError("Unknown picture format");
+    } catch (const FormatError& e) {
+        throw FormatError(what + ": " + e.what());
+    }
+}
+
+namespace {
+
+// Stretches only when the size differs: a full-screen frame usually has the canvas's size.
+Bitmap32 Fit(Bitmap32 picture, int width, int height) {
+    if (picture.width() == width && picture.height() == height) return picture;
+    return StretchNearest(picture, width, height);
+}
+
+int Percent(int size, int percent) {
+    return static_cast<int>(static_cast<long long>(size) * percent / 100);
+}
+
+}  // namespace
+
+Bitmap32 LoadMaskedFrame(const std::vector<uint8_t>& picture, const std::vector<uint8_t>& mask,
+                         int width, int height) {
+    CheckPictureSize(width, height);
+    Bitmap32 frame = Fit(DecodePicture(picture.data(), picture.size(), "picture"), width, height);
+    const Bitmap32 alpha = Fit(DecodePicture(mask.data(), mask.size(), "mask"), width, height);
+    ApplyMask(frame, alpha);
+    return frame;
+}
+
+Bitmap32 LoadMaskedStamp(const std::vector<uint8_t>& picture, const std::vector<uint8_t>& mask,
+                         int percent) {
+    if (percent < 0) throw Error("Negative stamp size " + std::to_string(percent));
+    const Bitmap32 p = DecodePicture(picture.data(), picture.size(), "picture");
+    const Bitmap32 m = DecodePicture(mask.data(), mask.size(), "mask");
+    Bitmap32 stamp = Fit(p, Percent(p.width(), percent), Percent(p.height(), percent));
+    ApplyMask(stamp, Fit(m, Percent(m.width(), percent), Percent(m.height(), percent)));
+    return stamp;
+}
+
+Bitmap32 LoadMaskedFrameFiles(const std::string& pictureFile, const std::string& maskFile,
+                              int width, int height) {
+    CheckPictureSize(width, height);
+    Bitmap32 frame = Fit(ReadPictureFile(pictureFile), width, height);
+    ApplyMask(frame, Fit(ReadPictureFile(maskFile), width, height));
+    return frame;
 }
 
 void ColorBalanceInto(const Bitmap24& src, Bitmap24& dst, int dR, int dG, int dB) {

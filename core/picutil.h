@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 namespace mv {
 
@@ -17,10 +17,30 @@ inline uint8_t Intensity(uint32_t argb) {
                                  (argb & 0xFF) * 21) >> 8);
 }
 
+// The picture's alpha := the mask's intensity (white opaque, black transparent). A mask of
+// another size is stretched onto the picture first.
+void ApplyMask(Bitmap32& picture, const Bitmap32& mask);
+
+// A JPEG or BMP picture by its content (SOI marker or "BM"); what names the picture in errors.
+Bitmap32 DecodePicture(const uint8_t* data, std::size_t size, const std::string& what);
+
+// Template pictures come as a picture and a grey mask of one base name; the bytes are the two
+// container entries. A frame is stretched to width x height with the mask (stretched the same
+// way) as its alpha.
+Bitmap32 LoadMaskedFrame(const std::vector<uint8_t>& picture, const std::vector<uint8_t>& mask,
+                         int width, int height);
+// A stamp keeps its own proportions at a whole percentage of its size: w x p div 100.
+Bitmap32 LoadMaskedStamp(const std::vector<uint8_t>& picture, const std::vector<uint8_t>& mask,
+                         int percent);
+// The same from files (the start frame the studio leaves on disk).
+Bitmap32 LoadMaskedFrameFiles(const std::string& pictureFile, const std::string& maskFile,
+                              int width, int height);
+
 // dst is sized to src; an offset of 0 copies that channel.
 void ColorBalanceInto(const Bitmap24& src, Bitmap24& dst, int dR, int dG, int dB);
 void ContrastInto(const Bitmap24& src, Bitmap24& dst, int n);
 void MirrorHorizontal(Bitmap24& bmp);
+void MirrorHorizontal(Bitmap32& bmp);
 
 void LoadJpegToBitmap(const std::string& fileName, Bitmap24& bmp);
 

@@ -1,4 +1,4 @@
-#include "rowops.h"
+#include "core/rowops.h"
 
 #include <cstring>
 

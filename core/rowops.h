@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 #ifndef MV_TARGET_CLONES  // -DMV_TARGET_CLONES= builds the baseline version alone
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__OPTIMIZE__)

@@ -1,12 +1,12 @@
-#include "table.h"
+#include "core/table.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <iterator>
 
-#include "errors.h"
-#include "textutil.h"
+#include "core/errors.h"
+#include "core/textutil.h"
 
 namespace mv {
 

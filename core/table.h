@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dataobject.h"
+#include "core/dataobject.h"
 
 namespace mv {
 

@@ -1,4 +1,4 @@
-#include "textutil.h"
+#include "core/textutil.h"
 
 #include <iconv.h>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "errors.h"
+#include "core/errors.h"
 
 namespace mv {
 

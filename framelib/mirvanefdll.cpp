@@ -1,6 +1,6 @@
 // Static data only: the studio keeps no copy of the list and reads it once per string, so
 // every call must hand out the very same strings.
-#include "mirvanefdll.h"
+#include "framelib/mirvanefdll.h"
 
 namespace {
 

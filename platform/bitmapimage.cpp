@@ -1,4 +1,4 @@
-#include "bitmapimage.h"
+#include "platform/bitmapimage.h"
 
 #include <cstring>
 

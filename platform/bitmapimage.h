@@ -2,7 +2,7 @@
 #pragma once
 #include <QImage>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 namespace mv {
 

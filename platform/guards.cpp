@@ -1,8 +1,8 @@
-#include "guards.h"
+#include "platform/guards.h"
 
 #include <QApplication>
 
-#include "messagebox.h"
+#include "platform/messagebox.h"
 
 namespace mv {
 

@@ -1,4 +1,4 @@
-#include "imageview.h"
+#include "platform/imageview.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bitmapimage.h"
+#include "platform/bitmapimage.h"
 
 namespace mv {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 class QPainter;
 

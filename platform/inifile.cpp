@@ -1,11 +1,11 @@
-#include "inifile.h"
+#include "platform/inifile.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <limits>
 
-#include "errors.h"
+#include "core/errors.h"
 
 namespace mv {
 

@@ -1,10 +1,10 @@
-#include "registry.h"
+#include "platform/registry.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
-#include "errors.h"
-#include "inifile.h"
+#include "core/errors.h"
+#include "platform/inifile.h"
 
 namespace mv {
 

@@ -1,4 +1,4 @@
-#include "screeninfo.h"
+#include "platform/screeninfo.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>

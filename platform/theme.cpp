@@ -1,4 +1,4 @@
-#include "theme.h"
+#include "platform/theme.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <cmath>
 #include <optional>
 
-#include "errors.h"
+#include "core/errors.h"
 
 namespace mv {
 

@@ -1,4 +1,4 @@
-#include "basicmainform.h"
+#include "studio/basicmainform.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,24 +13,23 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <algorithm>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QTabWidget>
-#include <QTemporaryFile>
 #include <cstring>
 
-#include "bitmapimage.h"
-#include "codec.h"
-#include "errors.h"
-#include "framelibrary.h"
-#include "guards.h"
-#include "inifile.h"
-#include "messagebox.h"
-#include "picutil.h"
-#include "registry.h"
-#include "scratchfiles.h"
-#include "screeninfo.h"
-#include "theme.h"
+#include "core/codec.h"
+#include "core/errors.h"
+#include "core/picturelist.h"
+#include "core/picutil.h"
+#include "platform/bitmapimage.h"
+#include "platform/guards.h"
+#include "platform/inifile.h"
+#include "platform/messagebox.h"
+#include "platform/registry.h"
+#include "platform/screeninfo.h"
+#include "platform/skin.h"
+#include "platform/theme.h"
+#include "studio/framelibrary.h"
+#include "studio/scratchfiles.h"
 
 namespace mv {
 
@@ -49,6 +48,7 @@ TfrmBasicMainForm::TfrmBasicMainForm(QWidget* parent) : QMainWindow(parent) {
     TeEng_Main = new ThemeEngine(this);
     TeEng_Main->setObjectName(QStringLiteral("TeEng_Main"));
     BuildForm();
+    DTT.FrmHover = DTT.YZhHover = -1;
 
     auto hookView = [this](ImageView* view, auto mouse, auto stage) {
         connect(view, &ImageView::mouseDown, this,
@@ -167,18 +167,11 @@ void TfrmBasicMainForm::LoadSettings() {
 
 void TfrmBasicMainForm::InitState() {
     // A missing list reads as an empty one.
-    QStringList lines;
-    QFile file(QString::fromLatin1(files::PictureList));
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            throw FileError("Cannot open file \"" + NativePath(QFileInfo(file).absoluteFilePath()) +
-                            "\". " + file.errorString().toStdString());
-        const QString text = QString::fromUtf8(file.readAll());
-        lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    }
+    const std::vector<std::string> lines = ReadPictureList(files::PictureList);
     FPictureCache.clear();
-    for (const QString& line : lines) {
-        if (line.isEmpty() || !QFileInfo(line).isFile()) continue;
+    for (const std::string& path : lines) {
+        const QString line = QString::fromUtf8(path);
+        if (!QFileInfo(line).isFile()) continue;
         // Each entry carries a tick box of its own in each list.
         for (QListWidget* list : {TePic_Main_list, TePic_Main_listShu}) {
             auto* item = new QListWidgetItem(line, list);
@@ -303,14 +296,10 @@ void TfrmBasicMainForm::FormClose() {
     // start-up did not read, so a failed start never empties the user's list or settings.
     if (FPictureListLoaded) {
         Guarded(this, [&] {
-            QByteArray text;
+            std::vector<std::string> paths;
             for (int i = 0; i < TePic_Main_list->count(); ++i)
-                text += TePic_Main_list->item(i)->text().toUtf8() + "\r\n";
-            QSaveFile out(QString::fromLatin1(files::PictureList));
-            if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
-                throw FileError("Cannot create file \"" +
-                                NativePath(QFileInfo(out.fileName()).absoluteFilePath()) + "\". " +
-                                out.errorString().toStdString());
+                paths.push_back(TePic_Main_list->item(i)->text().toStdString());
+            WritePictureList(files::PictureList, paths);
         });
     }
     if (FSettingsLoaded) Guarded(this, [&] { SaveSettings(); });
@@ -336,27 +325,16 @@ void TfrmBasicMainForm::ShowSamplePage(int page) {
 // ---- skin ----
 
 void TfrmBasicMainForm::LoadSkinStyle(int index) {
-    // The theme is extracted to a private temporary file; a style that fails to load keeps
-    // the previous style and index.
-    struct CloseSkinSet {
-        std::unique_ptr<Tmirvane>& set;
-        ~CloseSkinSet() { set.reset(); }
-    } closeSkinSet{FSkinSet};
-    FSkinSet = std::make_unique<Tmirvane>(files::SkinSet);
-    QTemporaryFile theme(QDir::tempPath() + QStringLiteral("/mirvane-skin-XXXXXX.thm"));
-    if (!theme.open())
-        throw FileError("Cannot create file \"" + NativePath(theme.fileTemplate()) + "\". " +
-                        theme.errorString().toStdString());
-    theme.close();
-    FSkinSet->ExtractToFile(index, NativePath(theme.fileName()));
-    TeEng_Main->setThemeFile(theme.fileName());
-    FCurrSkin = index;
+    // A style the container lacks is refused: the previous style and index stay.
+    FCurrSkin = ApplySkinStyle(*TeEng_Main, QString::fromLatin1(files::SkinSet), index,
+                               TeEng_Main->deltaHue(), BadSkinStyle::Refuse);
 }
 
 void TfrmBasicMainForm::ApplySkin() {
     if (FCurrSkin < 0) FCurrSkin = 0;
-    LoadSkinStyle(FCurrSkin);
-    if (FSkinTemp != 0) TeEng_Main->setDeltaHue(FSkinTemp);
+    FCurrSkin = ApplySkinStyle(*TeEng_Main, QString::fromLatin1(files::SkinSet), FCurrSkin,
+                               FSkinTemp != 0 ? FSkinTemp : TeEng_Main->deltaHue(),
+                               BadSkinStyle::Refuse);
 }
 
 void TfrmBasicMainForm::StyleItemClick(int item) { LoadSkinStyle(item - 1); }
@@ -370,18 +348,18 @@ void TfrmBasicMainForm::HueItemClick(int degrees) {
 
 void TfrmBasicMainForm::ResetEditViews(int width, int height) {
     SelectHengLayer(nullptr);
-    FHengRubberBand = nullptr;
+    Heng.Band = nullptr;
     ImgView_Main_Edit_Img->clearLayers();
+    Heng.ForgetLayers();
     ImgView_Main_Edit_Img->setScale(static_cast<float>(FViewScale));
     ImgView_Main_Edit_Img->setCanvasSize(width, height, kWhite);
 
     SelectShuLayer(nullptr);
-    FShuRubberBand = nullptr;
+    Shu.Band = nullptr;
     ImgView_EditShu->clearLayers();
+    Shu.ForgetLayers();
     ImgView_EditShu->setScale(static_cast<float>(FViewScale - 0.05));
     ImgView_EditShu->setCanvasSize(height, width, kWhite);
-    FHengPicLayer = FHengFrmLayer = FHengYZhLayer = FHengTextLayer = nullptr;
-    FShuPicLayer = FShuFrmLayer = FShuYZhLayer = FShuTextLayer = nullptr;
 }
 
 BitmapLayer* TfrmBasicMainForm::NewEditLayer(ImageView* view,
@@ -429,82 +407,59 @@ void TfrmBasicMainForm::BuildEditLayers(const QString& hengBase, const QString& 
     ArrangeShuThumbs();
 }
 
-void TfrmBasicMainForm::LoadFrameInto(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer,
-                                      const QString& base, int width, int height,
-                                      const QRectF& pictureRect,
-                                      void (TfrmBasicMainForm::*select)(Layer*)) {
-    pictureLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
-    pictureLayer->setLocation(pictureRect);
-    pictureLayer->setScaled(true);
+QRectF TfrmBasicMainForm::PictureWindow(bool landscape) const {
+    const QRectF heng = FScreenWidth >= 1024 ? QRectF(QPointF(112, 84), QPointF(916, 684))
+                                             : QRectF(QPointF(88, 65), QPointF(712, 534));
+    return landscape ? heng : QRectF(heng.top(), heng.left(), heng.height(), heng.width());
+}
 
-    Bitmap32 frame = LoadMaskedFrame(base + QStringLiteral(".jpg"), base + QStringLiteral("_M.jpg"),
-                                     width, height);
-    frameLayer->setBitmap(std::move(frame));
-    frameLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
-    frameLayer->setLocation(QRectF(0, 0, width, height));
-    frameLayer->setScaled(true);
-    (this->*select)(pictureLayer);
+void TfrmBasicMainForm::LoadFrameInto(EditCanvas& canvas, const QString& base, int width,
+                                      int height, bool landscape) {
+    canvas.PicLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
+    canvas.PicLayer->setLocation(PictureWindow(landscape));
+    canvas.PicLayer->setScaled(true);
+
+    canvas.FrmLayer->setBitmap(LoadMaskedFrameFiles(NativePath(base + QStringLiteral(".jpg")),
+                                                    NativePath(base + QStringLiteral("_M.jpg")),
+                                                    width, height));
+    canvas.FrmLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
+    canvas.FrmLayer->setLocation(QRectF(0, 0, width, height));
+    canvas.FrmLayer->setScaled(true);
+    SelectLayer(canvas, canvas.PicLayer);
 }
 
 void TfrmBasicMainForm::LoadHengFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer,
                                       const QString& base, int width, int height) {
-    const QRectF rect = FScreenWidth >= 1024 ? QRectF(QPointF(112, 84), QPointF(916, 684))
-                                             : QRectF(QPointF(88, 65), QPointF(712, 534));
-    LoadFrameInto(frameLayer, pictureLayer, base, width, height, rect,
-                  &TfrmBasicMainForm::SelectHengLayer);
+    Heng.FrmLayer = frameLayer;
+    Heng.PicLayer = pictureLayer;
+    LoadFrameInto(Heng, base, width, height, true);
 }
 
 void TfrmBasicMainForm::LoadShuFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer,
                                      const QString& base, int width, int height) {
-    const QRectF rect = FScreenWidth >= 1024 ? QRectF(QPointF(84, 112), QPointF(684, 916))
-                                             : QRectF(QPointF(65, 88), QPointF(534, 712));
-    LoadFrameInto(frameLayer, pictureLayer, base, width, height, rect,
-                  &TfrmBasicMainForm::SelectShuLayer);
+    Shu.FrmLayer = frameLayer;
+    Shu.PicLayer = pictureLayer;
+    LoadFrameInto(Shu, base, width, height, false);
 }
 
-Bitmap32 TfrmBasicMainForm::LoadMaskedFrame(const QString& frameFile, const QString& maskFile,
-                                            int width, int height) {
-    Bitmap32 frame = StretchNearest(ReadPictureFile(NativePath(frameFile)), width, height);
-    const Bitmap32 mask = StretchNearest(ReadPictureFile(NativePath(maskFile)), width, height);
-    ApplyMask(frame, mask);
-    return frame;
-}
-
-void TfrmBasicMainForm::ApplyMask(Bitmap32& picture, const Bitmap32& mask) {
-    if (mask.width() == picture.width() && mask.height() == picture.height()) {
-        MaskToAlpha(picture, mask);
-    } else {
-        MaskToAlpha(picture, StretchNearest(mask, picture.width(), picture.height()));
+void TfrmBasicMainForm::SelectLayer(EditCanvas& canvas, Layer* layer) {
+    if (layer == canvas.Selected) return;
+    if (canvas.Band) {
+        canvas.Band->setChildLayer(nullptr);
+        canvas.Band->setLayerOptions(kBandDetached);
+        canvas.View->viewport()->update();
     }
-}
-
-void TfrmBasicMainForm::SelectLayer(ImageView* view, Layer*& selected, RubberBandLayer*& band,
-                                    Layer* layer) {
-    if (layer == selected) return;
-    if (band) {
-        band->setChildLayer(nullptr);
-        band->setLayerOptions(kBandDetached);
-        view->viewport()->update();
-    }
-    selected = layer;
+    canvas.Selected = layer;
     if (!layer) return;
-    if (band) {
-        band->bringToFront();
+    if (canvas.Band) {
+        canvas.Band->bringToFront();
     } else {
-        band = view->addLayer<RubberBandLayer>();
-        band->setMinWidth(1.0);
-        band->setMinHeight(1.0);
+        canvas.Band = canvas.View->addLayer<RubberBandLayer>();
+        canvas.Band->setMinWidth(1.0);
+        canvas.Band->setMinHeight(1.0);
     }
-    band->setChildLayer(layer);
-    band->setLayerOptions(kBandAttached);
-}
-
-void TfrmBasicMainForm::SelectHengLayer(Layer* layer) {
-    SelectLayer(ImgView_Main_Edit_Img, FSelHengLayer, FHengRubberBand, layer);
-}
-
-void TfrmBasicMainForm::SelectShuLayer(Layer* layer) {
-    SelectLayer(ImgView_EditShu, FSelShuLayer, FShuRubberBand, layer);
+    canvas.Band->setChildLayer(layer);
+    canvas.Band->setLayerOptions(kBandAttached);
 }
 
 void TfrmBasicMainForm::HengLayerMouseDown(Layer* sender) {
@@ -515,28 +470,22 @@ void TfrmBasicMainForm::ShuLayerMouseDown(Layer* sender) {
     if (sender) SelectShuLayer(sender);
 }
 
-void TfrmBasicMainForm::ApplyClickRules(Layer* clicked, bool textShown, bool yzhShown,
-                                        Layer* selected, BitmapLayer* textLayer,
-                                        BitmapLayer* yzhLayer, BitmapLayer* frmLayer,
-                                        void (TfrmBasicMainForm::*select)(Layer*)) {
-    if (!textShown && textLayer && selected == textLayer) {
-        (this->*select)(yzhShown ? yzhLayer : nullptr);
-        selected = yzhShown ? yzhLayer : nullptr;
-    }
-    if (!yzhShown && yzhLayer && selected == yzhLayer) (this->*select)(nullptr);
-    if (clicked && clicked == frmLayer) (this->*select)(nullptr);
+void TfrmBasicMainForm::ApplyClickRules(EditCanvas& canvas, Layer* clicked) {
+    if (!canvas.TextShown && canvas.TextLayer && canvas.Selected == canvas.TextLayer)
+        SelectLayer(canvas, canvas.YZhShown ? canvas.YZhLayer : nullptr);
+    if (!canvas.YZhShown && canvas.YZhLayer && canvas.Selected == canvas.YZhLayer)
+        SelectLayer(canvas, nullptr);
+    if (clicked && clicked == canvas.FrmLayer) SelectLayer(canvas, nullptr);
 }
 
 void TfrmBasicMainForm::ImgView_Main_Edit_ImgMouseDown(Qt::MouseButton, Qt::KeyboardModifiers,
                                                        int, int, Layer* layer) {
-    ApplyClickRules(layer, FHengTextShown, FHengYZhShown, FSelHengLayer, FHengTextLayer,
-                    FHengYZhLayer, FHengFrmLayer, &TfrmBasicMainForm::SelectHengLayer);
+    ApplyClickRules(Heng, layer);
 }
 
 void TfrmBasicMainForm::ImgView_EditShuMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int,
                                                  int, Layer* layer) {
-    ApplyClickRules(layer, FShuTextShown, FShuYZhShown, FSelShuLayer, FShuTextLayer,
-                    FShuYZhLayer, FShuFrmLayer, &TfrmBasicMainForm::SelectShuLayer);
+    ApplyClickRules(Shu, layer);
 }
 
 void TfrmBasicMainForm::PaintCheckerboard(ImageView*, QImage& buffer) {

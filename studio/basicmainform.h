@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "bitmap.h"
-#include "container.h"
-#include "imageview.h"
-#include "table.h"
+#include "core/bitmap.h"
+#include "core/container.h"
+#include "core/picutil.h"
+#include "core/table.h"
+#include "platform/imageview.h"
+#include "studio/editcanvas.h"
 
 class QComboBox;
 class QGroupBox;
@@ -81,12 +83,13 @@ public:
                        int width, int height);
     void LoadShuFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer, const QString& base,
                       int width, int height);
-    static void ApplyMask(Bitmap32& picture, const Bitmap32& mask);
-    // A frame picture stretched to width x height with its mask's grey levels as alpha.
-    static Bitmap32 LoadMaskedFrame(const QString& frameFile, const QString& maskFile, int width,
-                                    int height);
-    void SelectHengLayer(Layer* layer);
-    void SelectShuLayer(Layer* layer);
+    static void ApplyMask(Bitmap32& picture, const Bitmap32& mask) { mv::ApplyMask(picture, mask); }
+    void SelectHengLayer(Layer* layer) { SelectLayer(Heng, layer); }
+    void SelectShuLayer(Layer* layer) { SelectLayer(Shu, layer); }
+    // Makes layer (or nothing) the selected layer of that editor.
+    void SelectLayer(EditCanvas& canvas, Layer* layer);
+    // Where the picture layer of an edit view sits, by screen width.
+    QRectF PictureWindow(bool landscape) const;
 
     // Sample sheet: shows entry page (1-based) of the sample container.
     void ShowSamplePage(int page);
@@ -108,29 +111,33 @@ public:
     QString StartupError;
 
     // ---- state fields ----
-    Layer* FSelHengLayer = nullptr;
-    Layer* FSelShuLayer = nullptr;
-    BitmapLayer* FDTTFrmLayer = nullptr;
-    BitmapLayer* FDTTPicLayer = nullptr;
-    BitmapLayer* FDTTYZhLayer = nullptr;
-    BitmapLayer* FDTTTextLayer = nullptr;
-    BitmapLayer* FHengFrmLayer = nullptr;
-    BitmapLayer* FHengPicLayer = nullptr;
-    BitmapLayer* FHengYZhLayer = nullptr;
-    BitmapLayer* FHengTextLayer = nullptr;
-    BitmapLayer* FShuFrmLayer = nullptr;
-    BitmapLayer* FShuPicLayer = nullptr;
-    BitmapLayer* FShuYZhLayer = nullptr;
-    BitmapLayer* FShuTextLayer = nullptr;
-    bool FHengTextShown = false;
-    bool FShuTextShown = false;
-    bool FDTTTextShown = false;
-    bool FDTTYZhShown = false;
+    // The three editors. The fields of each are reachable under their own names below.
+    EditCanvas Heng;
+    EditCanvas Shu;
+    EditCanvas DTT;
+    Layer*& FSelHengLayer = Heng.Selected;
+    Layer*& FSelShuLayer = Shu.Selected;
+    BitmapLayer*& FDTTFrmLayer = DTT.FrmLayer;
+    BitmapLayer*& FDTTPicLayer = DTT.PicLayer;
+    BitmapLayer*& FDTTYZhLayer = DTT.YZhLayer;
+    BitmapLayer*& FDTTTextLayer = DTT.TextLayer;
+    BitmapLayer*& FHengFrmLayer = Heng.FrmLayer;
+    BitmapLayer*& FHengPicLayer = Heng.PicLayer;
+    BitmapLayer*& FHengYZhLayer = Heng.YZhLayer;
+    BitmapLayer*& FHengTextLayer = Heng.TextLayer;
+    BitmapLayer*& FShuFrmLayer = Shu.FrmLayer;
+    BitmapLayer*& FShuPicLayer = Shu.PicLayer;
+    BitmapLayer*& FShuYZhLayer = Shu.YZhLayer;
+    BitmapLayer*& FShuTextLayer = Shu.TextLayer;
+    bool& FHengTextShown = Heng.TextShown;
+    bool& FShuTextShown = Shu.TextShown;
+    bool& FDTTTextShown = DTT.TextShown;
+    bool& FDTTYZhShown = DTT.YZhShown;
     bool FCameraOn = false;
-    bool FHengYZhShown = false;
-    bool FShuYZhShown = false;
+    bool& FHengYZhShown = Heng.YZhShown;
+    bool& FShuYZhShown = Shu.YZhShown;
     std::unique_ptr<Tmirvane> FSampleSet;
-    std::unique_ptr<Tmirvane> FSkinSet;  // open only while a style is loaded
+    std::unique_ptr<Tmirvane> FSkinSet;  // stays empty: the skin step holds the container itself
     int FSamplePage = 0;
     Tmirvane* FCurFramePics = nullptr;
     Tmirvane* FCurFrameThumbs = nullptr;
@@ -139,31 +146,40 @@ public:
     std::unique_ptr<Tmirvane> FFrameShuPics, FFrameShuThumbs, FFrameShuMasks;
     std::unique_ptr<Tmirvane> FYZhPics, FYZhMasks, FYZhThumbs;
     std::unique_ptr<Tmirvane> FDTTPics, FDTTMasks, FDTTThumbs;
-    int FYZhSlot = -1;
-    int FYZhShuSlot = -1;
-    int FYZhDTTSlot = -1;
+    int& FYZhSlot = Heng.YZhSlot;
+    int& FYZhShuSlot = Shu.YZhSlot;
+    int& FYZhDTTSlot = DTT.YZhSlot;
     QString FProgramDir;
     IniFile* FIniFile = nullptr;  // valid only while the settings are read or written
     std::map<QString, Bitmap32, CaseInsensitiveLess> FPictureCache;
-    int FFrmHover = 0, FFrmShuHover = 0, FYZhHover = 0, FYZhShuHover = 0;
-    int FDTTHover = -1, FYZhDTTHover = -1;
-    int FZorvFrm = 0;
-    int FZorvFrmShu = 0;
+    int& FFrmHover = Heng.FrmHover;
+    int& FFrmShuHover = Shu.FrmHover;
+    int& FYZhHover = Heng.YZhHover;
+    int& FYZhShuHover = Shu.YZhHover;
+    int& FDTTHover = DTT.FrmHover;
+    int& FYZhDTTHover = DTT.YZhHover;
+    int& FZorvFrm = Heng.FrmSlot;
+    int& FZorvFrmShu = Shu.FrmSlot;
     double FViewScale = 0;
     int FSkinTemp = 0;
     int FCurrPic = 0;
-    int FCurrPage = 1;
-    int FCurrPageShu = 1;
-    int FYZhPage = 1, FYZhShuPage = 1, FYZhDTTPage = 1, FDTTPage = 1, FTXPage = 1,
-        FTXShuPage = 1, FDTTTXPage = 1;
+    int& FCurrPage = Heng.FrmPage;
+    int& FCurrPageShu = Shu.FrmPage;
+    int& FYZhPage = Heng.YZhPage;
+    int& FYZhShuPage = Shu.YZhPage;
+    int& FYZhDTTPage = DTT.YZhPage;
+    int& FDTTPage = DTT.FrmPage;
+    int& FTXPage = Heng.TXPage;
+    int& FTXShuPage = Shu.TXPage;
+    int& FDTTTXPage = DTT.TXPage;
     int FCurrType = 0;
     int FZorvStyle = 1;
     int FCurrSkin = -1;
     QString FFrameSetName;
     int FCanvasWidth = 0, FCanvasHeight = 0;
     int FScreenWidth = 0, FScreenHeight = 0;
-    RubberBandLayer* FHengRubberBand = nullptr;
-    RubberBandLayer* FShuRubberBand = nullptr;
+    RubberBandLayer*& FHengRubberBand = Heng.Band;
+    RubberBandLayer*& FShuRubberBand = Shu.Band;
 
     // The template tables and their data-source links.
     MemTable FFrameTable;  // the table the name CDS_Frame starts on
@@ -184,9 +200,9 @@ public:
     QTabWidget* TePageCon_Frame = nullptr;
     QTabWidget* TePageCon_FrameShu = nullptr;
     QTabWidget* TePageCon_DTT = nullptr;
-    ImageView* ImgView_Main_Edit_Img = nullptr;
-    ImageView* ImgView_EditShu = nullptr;
-    ImageView* Img_DTT_Main = nullptr;
+    ImageView*& ImgView_Main_Edit_Img = Heng.View;
+    ImageView*& ImgView_EditShu = Shu.View;
+    ImageView*& Img_DTT_Main = DTT.View;
     QComboBox* CBox_FrameType = nullptr;
     QListWidget* TePic_Main_list = nullptr;
     QListWidget* TePic_Main_listShu = nullptr;
@@ -260,13 +276,10 @@ protected:
     QString SettingsPath() const;
     // The folder of the running program, with a trailing separator.
     virtual QString ProgramFolder() const;
-    void SelectLayer(ImageView* view, Layer*& selected, RubberBandLayer*& band, Layer* layer);
-    void ApplyClickRules(Layer* clicked, bool textShown, bool yzhShown, Layer* selected,
-                         BitmapLayer* textLayer, BitmapLayer* yzhLayer, BitmapLayer* frmLayer,
-                         void (TfrmBasicMainForm::*select)(Layer*));
-    void LoadFrameInto(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer, const QString& base,
-                       int width, int height, const QRectF& pictureRect,
-                       void (TfrmBasicMainForm::*select)(Layer*));
+    // The selection rules of a mouse-down in an editor's view.
+    void ApplyClickRules(EditCanvas& canvas, Layer* clicked);
+    void LoadFrameInto(EditCanvas& canvas, const QString& base, int width, int height,
+                       bool landscape);
     BitmapLayer* NewEditLayer(ImageView* view, void (TfrmBasicMainForm::*handler)(Layer*));
 
 private:

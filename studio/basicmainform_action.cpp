@@ -1,4 +1,4 @@
-#include "basicmainform_action.h"
+#include "studio/basicmainform_action.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,12 +12,12 @@
 #include <QTabWidget>
 #include <cstdio>
 
-#include "codec.h"
-#include "errors.h"
-#include "flash.h"
-#include "guards.h"
-#include "inifile.h"
-#include "scratchfiles.h"
+#include "core/codec.h"
+#include "core/errors.h"
+#include "platform/guards.h"
+#include "platform/inifile.h"
+#include "studio/flash.h"
+#include "studio/scratchfiles.h"
 
 namespace mv {
 
@@ -159,15 +159,9 @@ void TfrmBasicMainForm_Action::LoadPictureInto(QListWidget* list, BitmapLayer*& 
     if (row < 0 || !layer) return;
     auto cached = FPictureCache.find(list->item(row)->text());
     if (cached == FPictureCache.end()) return;
-    const bool wide = FScreenWidth >= 1024;
-    QSize size = wide ? QSize(804, 600) : QSize(624, 469);
-    QRectF rect = wide ? QRectF(QPointF(112, 84), QPointF(916, 684))
-                       : QRectF(QPointF(88, 65), QPointF(712, 534));
-    if (!landscape) {
-        size.transpose();
-        rect = QRectF(QPointF(rect.top(), rect.left()), QPointF(rect.bottom(), rect.right()));
-    }
-    layer->setBitmap(StretchNearest(cached->second, size.width(), size.height()));
+    const QRectF rect = PictureWindow(landscape);
+    layer->setBitmap(StretchNearest(cached->second, static_cast<int>(rect.width()),
+                                    static_cast<int>(rect.height())));
     layer->setLocation(rect);
 }
 
@@ -180,85 +174,6 @@ void TfrmBasicMainForm_Action::LoadShuPicture(BitmapLayer*& layer) {
 }
 
 void TfrmBasicMainForm_Action::Btn_Pic_LoadClick() { TfrmBasicMainForm_DB::Btn_Pic_LoadClick(); }
-
-// ---- photo-sticker canvas ----
-
-void TfrmBasicMainForm_Action::BuildStartDTTCanvas() {
-    FStickerCanvasBuilt = false;
-    if (!CDS_DTT.Active() || !FDTTPics || !FDTTMasks)
-        throw Error("The photo-sticker frames are not loaded");
-    const int i = CDS_DTT.RecNo() - 1;
-    FDTTPics->ExtractToFile(i, files::TempJpg);
-    FDTTMasks->ExtractToFile(i, files::TempMaskJpg);
-    BuildDTTCanvas(320, 240, QString::fromLatin1(files::TempJpg),
-                   QString::fromLatin1(files::TempMaskJpg));
-    FStickerCanvasBuilt = true;
-}
-
-void TfrmBasicMainForm_Action::BuildDTTCanvas(int width, int height, const QString& frameFile,
-                                              const QString& maskFile) {
-    FSelDTTLayer = nullptr;
-    FDTTRubberBand = nullptr;
-    FDTTPicLayer = FDTTFrmLayer = FDTTTextLayer = FDTTYZhLayer = nullptr;
-    Img_DTT_Main->clearLayers();
-    SetCustomPaintStage(Img_DTT_Main);
-    Img_DTT_Main->setScale(FDTTScale);
-    Img_DTT_Main->setCanvasSize(width, height, 0xFFFFFFFF);
-
-    FDTTPicLayer = Img_DTT_Main->addLayer<BitmapLayer>();
-    FDTTPicLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
-    FDTTPicLayer->setLocation(QRectF(0, 0, width, height));
-    FDTTPicLayer->setScaled(true);
-    FDTTPicLayer->setBitmap(ReadPictureFile(files::DTTTempBmp));
-
-    if (ChkBox_DTT->isChecked()) {
-        FDTTFrmLayer = Img_DTT_Main->addLayer<BitmapLayer>();
-        BuildDTTFrameLayer(width, height, frameFile, maskFile);
-    }
-    AddDTTLayer(Img_DTT_Main, FDTTTextLayer);
-    AddDTTLayer(Img_DTT_Main, FDTTYZhLayer);
-}
-
-void TfrmBasicMainForm_Action::BuildDTTFrameLayer(int width, int height, const QString& frameFile,
-                                                  const QString& maskFile) {
-    if (!ChkBox_DTT->isChecked() || !FDTTFrmLayer) return;
-    FDTTFrmLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
-    FDTTFrmLayer->setLocation(QRectF(0, 0, width, height));
-    FDTTFrmLayer->setScaled(true);
-    FDTTFrmLayer->setBitmap(LoadMaskedFrame(frameFile, maskFile, width, height));
-}
-
-void TfrmBasicMainForm_Action::AddDTTLayer(ImageView* view, BitmapLayer*& layer) {
-    layer = view->addLayer<BitmapLayer>();
-    layer->setBitmap(Bitmap32());
-    layer->setDrawMode(BitmapLayer::DrawMode::Blend);
-    layer->setLocation(QRectF(QPointF(200, 160), QPointF(320, 240)));
-    layer->setScaled(true);
-    connect(layer, &Layer::mouseDown, this,
-            [this](Layer* sender, Qt::MouseButton, Qt::KeyboardModifiers, QPointF) {
-                Guarded(this, [&] { DTTLayerMouseDown(sender); });
-            });
-}
-
-void TfrmBasicMainForm_Action::SelectDTTLayer(Layer* layer) {
-    SelectLayer(Img_DTT_Main, FSelDTTLayer, FDTTRubberBand, layer);
-}
-
-void TfrmBasicMainForm_Action::DTTLayerMouseDown(Layer* sender) {
-    if (sender) SelectDTTLayer(sender);
-}
-
-void TfrmBasicMainForm_Action::Img_DTT_MainMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int,
-                                                     int, Layer* layer) {
-    ApplyClickRules(layer, FDTTTextShown, FDTTYZhShown, FSelDTTLayer, FDTTTextLayer,
-                    FDTTYZhLayer, FDTTFrmLayer,
-                    static_cast<void (TfrmBasicMainForm::*)(Layer*)>(
-                        &TfrmBasicMainForm_Action::SelectDTTLayer));
-}
-
-void TfrmBasicMainForm_Action::Img_DTT_MainPaintStage(ImageView* sender, QImage& buffer, int) {
-    PaintCheckerboard(sender, buffer);
-}
 
 // ---- shutdown ----
 

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QStringList>
 
-#include "basicmainform_db.h"
+#include "studio/basicmainform_db.h"
 
 namespace mv {
 
@@ -42,21 +42,46 @@ public:
     void LoadHengPicture(BitmapLayer*& layer);
     void LoadShuPicture(BitmapLayer*& layer);
 
-    // Photo-sticker canvas.
+    // Photo-sticker canvas (stickercanvas.cpp). Frames arrive as the bytes of the picture
+    // and mask entries.
+    static constexpr int kDTTWidth = 320;
+    static constexpr int kDTTHeight = 240;
     void BuildStartDTTCanvas();
-    void BuildDTTCanvas(int width, int height, const QString& frameFile, const QString& maskFile);
-    void BuildDTTFrameLayer(int width, int height, const QString& frameFile,
-                            const QString& maskFile);
+    void BuildDTTCanvas(int width, int height, const std::vector<uint8_t>& frame,
+                        const std::vector<uint8_t>& mask);
+    void BuildDTTFrameLayer(int width, int height, const std::vector<uint8_t>& frame,
+                            const std::vector<uint8_t>& mask);
     void AddDTTLayer(ImageView* view, BitmapLayer*& layer);
-    void SelectDTTLayer(Layer* layer);
+    void SelectDTTLayer(Layer* layer) { SelectLayer(DTT, layer); }
+    // Loads a picture file into the camera picture layer, mirrored when FDTTMirror is set.
+    void LoadDTTPicture(const QString& fileName);
     void DTTLayerMouseDown(Layer* sender);
     void Img_DTT_MainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y,
                                Layer* layer);
     void Img_DTT_MainPaintStage(ImageView* sender, QImage& buffer, int stage);
 
+    // ---- one section per feature file of the action layer ----
+    // frames (frames.cpp)
+
+    // stamps (stamps.cpp)
+
+    // text and phrases (text.cpp)
+
+    // effects (effects.cpp)
+
+    // picture list and browsing (pictures.cpp)
+
+    // save, wallpaper and full screen (save.cpp)
+
+    // photo-sticker camera and saved stickers (sticker.cpp)
+
+    // print hand-off (handoff.cpp)
+
+    // web and help tabs (web.cpp)
+
     // ---- fields of this layer ----
     quintptr FCapWnd = 0;
-    Layer* FSelDTTLayer = nullptr;
+    Layer*& FSelDTTLayer = DTT.Selected;
     int FWebBackCount = 0;
     int FWebForwardCount = 0;
     bool FWebWentBack = false;
@@ -75,9 +100,9 @@ public:
     bool FCameraStarted = false;
     TextFont FTextFont;
     TextFont FDTTTextFont;
-    int FDTTSlot = 0;
+    int& FDTTSlot = DTT.FrmSlot;
     bool FDTTSaved = false;
-    RubberBandLayer* FDTTRubberBand = nullptr;
+    RubberBandLayer*& FDTTRubberBand = DTT.Band;
 
 protected:
     void FormClose() override;

@@ -1,10 +1,10 @@
-#include "basicmainform_db.h"
+#include "studio/basicmainform_db.h"
 
 #include <QFile>
 
-#include "codec.h"
-#include "framelibrary.h"
-#include "scratchfiles.h"
+#include "core/codec.h"
+#include "studio/framelibrary.h"
+#include "studio/scratchfiles.h"
 
 namespace mv {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <QStringList>
 
-#include "basicmainform.h"
+#include "studio/basicmainform.h"
 
 namespace mv {
 

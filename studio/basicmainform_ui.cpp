@@ -12,8 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "basicmainform.h"
-#include "guards.h"
+#include "platform/guards.h"
+#include "studio/basicmainform.h"
 
 namespace mv {
 

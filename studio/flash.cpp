@@ -1,4 +1,4 @@
-#include "flash.h"
+#include "studio/flash.h"
 
 #include <QEvent>
 #include <QLabel>

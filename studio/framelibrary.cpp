@@ -1,7 +1,7 @@
-#include "framelibrary.h"
+#include "studio/framelibrary.h"
 
-#include "errors.h"
-#include "mirvanefdll.h"
+#include "core/errors.h"
+#include "framelib/mirvanefdll.h"
 
 namespace mv {
 

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "basicmainform_action.h"
-#include "flash.h"
-#include "singleinstance.h"
+#include "platform/singleinstance.h"
+#include "studio/basicmainform_action.h"
+#include "studio/flash.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <random>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 namespace mv::testpics {
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "codec.h"
-#include "errors.h"
-#include "picutil.h"
+#include "core/codec.h"
+#include "core/errors.h"
+#include "core/picutil.h"
 
 namespace mv {
 namespace {
@@ -31,6 +31,14 @@ int MaxError(const Bitmap24& a, const Bitmap24& b) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(a.width()) * 3; ++i)
             worst = std::max(worst, std::abs(a.row(y)[i] - b.row(y)[i]));
     return worst;
+}
+
+Bitmap24 RandomBmp(int w, int h, uint32_t seed) {
+    std::mt19937 gen(seed);
+    Bitmap24 bmp(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bmp.setRgb(x, y, gen() & 0xFFFFFF);
+    return bmp;
 }
 
 // Offset of the first SOF0 marker.
@@ -95,6 +103,21 @@ TEST(Jpeg, TruncatedAndDamagedFilesRaiseFormatError) {
     EXPECT_THROW(DecodeJpeg(bmp.data(), bmp.size()), FormatError);
 }
 
+TEST(Jpeg, Decode32MatchesThe24BitDecoderPixelForPixel) {
+    for (auto [w, h] : {std::pair{65, 33}, std::pair{1, 1}, std::pair{17, 3}, std::pair{300, 7}}) {
+        for (int quality : {30, 95}) {
+            const std::vector<uint8_t> jpeg = EncodeJpeg(RandomBmp(w, h, w + quality), quality);
+            const Bitmap32 direct = DecodeJpeg32(jpeg.data(), jpeg.size());
+            EXPECT_EQ(direct, ToBitmap32(DecodeJpeg(jpeg.data(), jpeg.size())))
+                << w << "x" << h << " q" << quality;
+        }
+    }
+    std::vector<uint8_t> cut = EncodeJpeg(Smooth(40, 40));
+    cut.resize(cut.size() / 2);
+    EXPECT_THROW(DecodeJpeg32(cut.data(), cut.size()), FormatError);
+    EXPECT_THROW(DecodeJpeg32(cut.data(), 0), FormatError);
+}
+
 TEST(Jpeg, HugeDimensionsAreRefused) {
     std::vector<uint8_t> jpeg = EncodeJpeg(Smooth(16, 16));
     const std::size_t sof = FindSof(jpeg);
@@ -109,14 +132,6 @@ TEST(Jpeg, HugeDimensionsAreRefused) {
     } catch (const FormatError& e) {
         EXPECT_NE(std::string(e.what()).find("20000 x 20000"), std::string::npos) << e.what();
     }
-}
-
-Bitmap24 RandomBmp(int w, int h, uint32_t seed) {
-    std::mt19937 gen(seed);
-    Bitmap24 bmp(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) bmp.setRgb(x, y, gen() & 0xFFFFFF);
-    return bmp;
 }
 
 void Put32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
@@ -226,6 +241,13 @@ TEST_F(CodecFiles, FilesRoundTripThroughJpegAndBitmapHelpers) {
 
     EXPECT_EQ(ToBitmap24(ReadPictureFile(Path("in.bmp"))), src);
     EXPECT_EQ(ToBitmap24(ReadPictureFile(Path("out.jpg"))), back);
+    EXPECT_EQ(ReadJpegFile32(Path("out.jpg")), ToBitmap32(back));
+    try {
+        ReadJpegFile32(Path("in.bmp"));
+        FAIL() << "no error";
+    } catch (const FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("in.bmp"), std::string::npos) << e.what();
+    }
     Bitmap32 argb = ToBitmap32(src);
     argb.at(3, 4) = Argb(10, 1, 2, 3);
     WriteBmp32File(Path("alpha.bmp"), argb);

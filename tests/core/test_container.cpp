@@ -1,4 +1,4 @@
-#include "container.h"
+#include "core/container.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "textutil.h"
+#include "core/errors.h"
+#include "core/textutil.h"
 
 namespace {
 

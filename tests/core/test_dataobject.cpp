@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "dataobject.h"
-#include "errors.h"
-#include "table.h"
+#include "core/dataobject.h"
+#include "core/errors.h"
+#include "core/table.h"
 
 namespace mv {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "effects.h"
+#include "core/effects.h"
 
-#include "pictures.h"
+#include "tests/core/pictures.h"
 
 namespace mv {
 namespace {

@@ -3,11 +3,12 @@
 #include <random>
 #include <string>
 
-#include "effects.h"
-#include "errors.h"
-#include "picutil.h"
+#include "core/codec.h"
+#include "core/effects.h"
+#include "core/errors.h"
+#include "core/picutil.h"
 
-#include "pictures.h"
+#include "tests/core/pictures.h"
 
 namespace mv {
 namespace {
@@ -162,6 +163,65 @@ TEST(StretchNearest, MapsTargetPixelToSourceByIntegerRatio) {
     EXPECT_EQ(small.at(1, 0), 1u);
     EXPECT_EQ(StretchNearest(src, 3, 2), src);
     EXPECT_TRUE(StretchNearest(src, 0, 4).empty());
+}
+
+// Left half white, right half black: the frame's alpha follows it.
+std::vector<uint8_t> HalfMask(int w, int h) {
+    Bitmap24 mask(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = w / 2; x < w; ++x) mask.setRgb(x, y, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w / 2; ++x) mask.setRgb(x, y, 0xFFFFFF);
+    return EncodeBmp24(mask);
+}
+
+TEST(MaskedTemplates, FrameAndMaskOfAnySizeAreStretchedToTheCanvas) {
+    const std::vector<uint8_t> picture = EncodeJpeg(Filled(16, 8, Rgb(200, 40, 40)));
+    for (const auto& [mw, mh] : {std::pair{16, 8}, std::pair{4, 2}, std::pair{40, 30}}) {
+        SCOPED_TRACE(mw);
+        const Bitmap32 frame = LoadMaskedFrame(picture, HalfMask(mw, mh), 32, 24);
+        ASSERT_EQ(frame.width(), 32);
+        ASSERT_EQ(frame.height(), 24);
+        for (int y = 0; y < 24; y += 5) {
+            EXPECT_EQ(frame.at(3, y) >> 24, 255u);
+            EXPECT_EQ(frame.at(28, y) >> 24, 0u);
+        }
+        EXPECT_NEAR(static_cast<int>((frame.at(3, 3) >> 16) & 0xFF), 200, 6) << "colour stays";
+    }
+    EXPECT_THROW(LoadMaskedFrame(picture, {'x', 'y'}, 32, 24), FormatError);
+    EXPECT_EQ(MessageOf([&] { LoadMaskedFrame({1, 2, 3}, HalfMask(4, 2), 8, 8); }),
+              "picture: Unknown picture format");
+}
+
+TEST(MaskedTemplates, StampSizesAreWholePercentagesOfThePicture) {
+    const std::vector<uint8_t> picture = EncodeBmp24(Filled(200, 150, Rgb(0, 0, 255)));
+    const struct {
+        int percent, w, h;
+    } cases[] = {{100, 200, 150}, {75, 150, 112}, {50, 100, 75}, {25, 50, 37},
+                 {30, 60, 45},    {10, 20, 15},   {0, 0, 0}};
+    for (const auto& c : cases) {
+        const Bitmap32 stamp = LoadMaskedStamp(picture, HalfMask(200, 150), c.percent);
+        EXPECT_EQ(stamp.width(), c.w) << c.percent;
+        EXPECT_EQ(stamp.height(), c.h) << c.percent;
+        if (c.w > 0) {
+            EXPECT_EQ(stamp.at(0, 0) >> 24, 255u);
+            EXPECT_EQ(stamp.at(c.w - 1, 0) >> 24, 0u);
+        }
+    }
+    // A mask of its own size is scaled by the same percentage, then fitted to the stamp.
+    const Bitmap32 odd = LoadMaskedStamp(picture, HalfMask(20, 10), 50);
+    EXPECT_EQ(odd.width(), 100);
+    EXPECT_EQ(odd.at(10, 10) >> 24, 255u);
+    EXPECT_EQ(odd.at(90, 10) >> 24, 0u);
+}
+
+TEST(MaskedTemplates, MirrorOf32BitRowsKeepsAlpha) {
+    Bitmap32 bmp(3, 2);
+    for (int i = 0; i < 6; ++i) bmp.data()[i] = Argb(i * 10, i, i, i);
+    MirrorHorizontal(bmp);
+    EXPECT_EQ(bmp.at(0, 0), Argb(20, 2, 2, 2));
+    EXPECT_EQ(bmp.at(2, 1), Argb(30, 3, 3, 3));
+    EXPECT_EQ(bmp.at(1, 1), Argb(40, 4, 4, 4));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "table.h"
+#include "core/errors.h"
+#include "core/table.h"
 
 namespace mv {
 namespace {

@@ -1,4 +1,4 @@
-#include "textutil.h"
+#include "core/textutil.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
+#include "core/errors.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "mirvanefdll.h"
+#include "framelib/mirvanefdll.h"
 
 namespace {
 

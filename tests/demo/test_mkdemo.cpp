@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "codec.h"
-#include "container.h"
-#include "textutil.h"
+#include "core/codec.h"
+#include "core/container.h"
+#include "core/textutil.h"
 
 extern char** environ;
 

@@ -12,9 +12,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "errors.h"
-#include "inifile.h"
-#include "singleinstance.h"
+#include "core/errors.h"
+#include "platform/inifile.h"
+#include "platform/singleinstance.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "bitmapimage.h"
+#include "platform/bitmapimage.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "errors.h"
-#include "guards.h"
-#include "messagebox.h"
-#include "screeninfo.h"
+#include "core/errors.h"
+#include "platform/guards.h"
+#include "platform/messagebox.h"
+#include "platform/screeninfo.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "imageview.h"
+#include "platform/imageview.h"
 
 namespace {
 

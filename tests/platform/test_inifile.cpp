@@ -6,9 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "errors.h"
-#include "inifile.h"
-#include "registry.h"
+#include "core/errors.h"
+#include "platform/inifile.h"
+#include "platform/registry.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QUuid>
 
-#include "singleinstance.h"
+#include "platform/singleinstance.h"
 
 namespace {
 

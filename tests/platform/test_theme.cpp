@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "errors.h"
-#include "theme.h"
+#include "core/errors.h"
+#include "platform/theme.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "container.h"
-#include "textutil.h"
+#include "core/container.h"
+#include "core/textutil.h"
 
 extern char** environ;
 

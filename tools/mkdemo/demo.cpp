@@ -1,4 +1,4 @@
-#include "demo.h"
+#include "tools/mkdemo/demo.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "codec.h"
-#include "container.h"
-#include "frames.h"
-#include "scenes.h"
-#include "stamps.h"
-#include "textutil.h"
-#include "themes.h"
+#include "core/codec.h"
+#include "core/container.h"
+#include "core/textutil.h"
+#include "tools/mkdemo/frames.h"
+#include "tools/mkdemo/scenes.h"
+#include "tools/mkdemo/stamps.h"
+#include "tools/mkdemo/themes.h"
 
 namespace demo {
 

@@ -1,4 +1,4 @@
-#include "frames.h"
+#include "tools/mkdemo/frames.h"
 
 #include <QLinearGradient>
 #include <QRadialGradient>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "shapes.h"
+#include "tools/mkdemo/shapes.h"
 
 namespace demo {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "raster.h"
+#include "tools/mkdemo/raster.h"
 
 namespace demo {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "demo.h"
+#include "tools/mkdemo/demo.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "raster.h"
+#include "tools/mkdemo/raster.h"
 
 #include <algorithm>
 #include <array>

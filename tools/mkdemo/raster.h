@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 namespace demo {
 

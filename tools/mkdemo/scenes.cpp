@@ -1,4 +1,4 @@
-#include "scenes.h"
+#include "tools/mkdemo/scenes.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "raster.h"
+#include "tools/mkdemo/raster.h"
 
 namespace demo {
 

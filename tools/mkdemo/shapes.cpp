@@ -1,4 +1,4 @@
-#include "shapes.h"
+#include "tools/mkdemo/shapes.h"
 
 #include <QLinearGradient>
 #include <QRadialGradient>

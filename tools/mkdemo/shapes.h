@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QRectF>
 
-#include "raster.h"
+#include "tools/mkdemo/raster.h"
 
 namespace demo {
 

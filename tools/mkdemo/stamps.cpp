@@ -1,10 +1,10 @@
-#include "stamps.h"
+#include "tools/mkdemo/stamps.h"
 
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <cmath>
 
-#include "shapes.h"
+#include "tools/mkdemo/shapes.h"
 
 namespace demo {
 

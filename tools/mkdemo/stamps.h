@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "raster.h"
+#include "tools/mkdemo/raster.h"
 
 namespace demo {
 

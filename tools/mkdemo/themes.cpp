@@ -1,4 +1,4 @@
-#include "themes.h"
+#include "tools/mkdemo/themes.h"
 
 #include <cmath>
 #include <stdexcept>

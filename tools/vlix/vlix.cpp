@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "container.h"
-#include "errors.h"
-#include "textutil.h"
+#include "core/container.h"
+#include "core/errors.h"
+#include "core/textutil.h"
 
 namespace {
 
