@@ -207,7 +207,7 @@ public:
     QListWidget* TePic_Main_list = nullptr;
     QListWidget* TePic_Main_listShu = nullptr;
     QLabel* Img_Shu02 = nullptr;
-    QLineEdit* TeEd_Text = nullptr;
+    QComboBox* TeEd_Text = nullptr;  // the landscape text box (text.cpp)
     QCheckBox* ChkBox_DTT = nullptr;
     QMenu* TeMenu_File = nullptr;
     QMenu* TeMenu_File_Skin = nullptr;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,7 @@ TfrmBasicMainForm_Action::TfrmBasicMainForm_Action(QWidget* parent)
             });
     connect(Img_DTT_Main, &ImageView::paintStage, this,
             [this](ImageView* v, QImage& buffer, int n) { Img_DTT_MainPaintStage(v, buffer, n); });
+    BuildTextSheets();
 }
 
 // ---- start-up ----
@@ -70,11 +72,7 @@ void TfrmBasicMainForm_Action::InitState() {
 
     FTextFont = {QFont(QStringLiteral("宋体"), 26), QColor(Qt::red)};
     FDTTTextFont = {QFont(QStringLiteral("宋体"), 12), QColor(Qt::red)};
-    ShowFont(FTextFont, "TeLab_Text_FontName", "TeLab_Text_FontSize", "TeLab_Text_FontColor");
-    ShowFont(FTextFont, "TeLab_Text_FontNameShu", "TeLab_Text_FontSizeShu",
-             "TeLab_Text_FontColorShu");
-    ShowFont(FDTTTextFont, "TeLab_DTTText_FontName", "TeLab_DTTText_FontSize",
-             "TeLab_DTTText_FontColor");
+    ShowTextFonts();
 
     SetDTTSetUpDefault();
     FDTTSlot = 0;
@@ -85,15 +83,6 @@ void TfrmBasicMainForm_Action::InitState() {
     FTXHistory.clear();
     FWebBackCount = FWebForwardCount = 0;
     FWebWentBack = FWebWentForward = false;
-}
-
-void TfrmBasicMainForm_Action::ShowFont(const TextFont& font, const char* name, const char* size,
-                                        const char* color) {
-    if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(font.Font.family());
-    if (auto* l = findChild<QLabel*>(QString::fromLatin1(size)))
-        l->setText(QString::number(font.Font.pointSize()));
-    if (auto* l = findChild<QLabel*>(QString::fromLatin1(color)))
-        l->setStyleSheet(QStringLiteral("background-color: %1;").arg(font.Color.name()));
 }
 
 void TfrmBasicMainForm_Action::SetDTTSetUpDefault() {
@@ -109,7 +98,7 @@ void TfrmBasicMainForm_Action::SetDTTSetUpDefault() {
 
 void TfrmBasicMainForm_Action::LoadStartFrame() {
     TfrmBasicMainForm_DB::LoadStartFrame();
-    TeEd_Text->setText(QStringLiteral("请在这里输入文字。"));
+    TeEd_Text->setEditText(QStringLiteral("请在这里输入文字。"));
     if (FCurrPic > 0 && FZorvFrm >= 0) {
         for (QListWidget* list : {TePic_Main_list, TePic_Main_listShu})
             if (QListWidgetItem* item = list->item(FCurrPic - 1)) item->setSelected(true);

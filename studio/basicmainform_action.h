@@ -4,11 +4,13 @@
 #include <QFont>
 #include <QStringList>
 
+#include "platform/dialogs.h"
 #include "studio/basicmainform_db.h"
 
 namespace mv {
 
 class TfrmFlash;
+class ColorPanel;
 
 // A text font as the text tabs use it: face, size and colour travel together.
 struct TextFont {
@@ -18,7 +20,7 @@ struct TextFont {
 
 class TfrmBasicMainForm_Action : public TfrmBasicMainForm_DB {
     Q_OBJECT
-public:
+  public:
     explicit TfrmBasicMainForm_Action(QWidget* parent = nullptr);
 
     void InitMainWindow() override;
@@ -66,6 +68,44 @@ public:
     // stamps (stamps.cpp)
 
     // text and phrases (text.cpp)
+    // One text tab's controls.
+    struct TextSheet {
+        QComboBox* Type = nullptr;  // phrase category
+        QComboBox* Text = nullptr;  // the text, typed or picked
+        QPushButton* FontButton = nullptr;
+        QLabel* FontName = nullptr;
+        QLabel* FontSize = nullptr;
+        ColorPanel* Color = nullptr;  // its colour is the text colour
+        QPushButton* OK = nullptr;
+        QPushButton* Clear = nullptr;
+    };
+    enum TextTab { kTextHeng, kTextShu, kTextDTT };
+    TextSheet TextSheets[3];
+    FontDialog TeFontDlg_Text;
+    ColorDialog TeColorDlg_Text;
+    void TeBtn_Text_FontClick() { ChooseTextFont(kTextHeng); }
+    void TeButton24Click() { ChooseTextFont(kTextShu); }
+    void TeBtn_DTT_FontClick() { ChooseTextFont(kTextDTT); }
+    void TeLab_Text_FontColorClick() { ChooseTextColor(kTextHeng); }
+    void TeLab_Text_FontColorShuClick() { ChooseTextColor(kTextShu); }
+    void TeLab_DTTText_FontColorClick() { ChooseTextColor(kTextDTT); }
+    void TeBtn_Text_OKClick() { RenderText(kTextHeng); }
+    void TeBtn_Text_OKShuClick() { RenderText(kTextShu); }
+    void TeBtn_DTTText_OKClick() { RenderText(kTextDTT); }
+    void TeButton2Click() { ClearText(kTextHeng); }
+    void TeButton27Click() { ClearText(kTextShu); }
+    void TeButton19Click() { ClearText(kTextDTT); }
+    void ComBox_TextTypeChange() { TextTypeChange(kTextHeng); }
+    void ComBox_TextTypeShuChange() { TextTypeChange(kTextShu); }
+    void ComBox_DTTTextTypeChange() { TextTypeChange(kTextDTT); }
+    // Draws the tab's text into its text layer and selects the layer.
+    void RenderText(TextTab tab);
+    void ClearText(TextTab tab);
+    void ChooseTextFont(TextTab tab);
+    void ChooseTextColor(TextTab tab);
+    void TextTypeChange(TextTab tab);
+    // The fonts' names and sizes into the labels, their colour into the panels.
+    void ShowTextFonts();
 
     // effects (effects.cpp)
 
@@ -104,12 +144,22 @@ public:
     bool FDTTSaved = false;
     RubberBandLayer*& FDTTRubberBand = DTT.Band;
 
-protected:
+  protected:
     void FormClose() override;
 
-private:
+  private:
     void LoadPictureInto(QListWidget* list, BitmapLayer*& layer, bool landscape);
-    void ShowFont(const TextFont& font, const char* name, const char* size, const char* color);
+    void BuildTextSheets();
+    void ShowFont(TextTab tab);
+    // The editor, font, picture size and shadow offset of a text tab.
+    struct TextTarget {
+        EditCanvas& Canvas;
+        TextFont& Font;
+        QSize Size;
+        QPoint Shadow;
+        bool Sticker;
+    };
+    TextTarget TextTargetOf(TextTab tab);
     // False until the start-up has re-selected the stored picture row; until then the
     // stored "CurrPic" is written back unchanged.
     bool FCurrPicRestored = false;

@@ -225,34 +225,7 @@ void TfrmBasicMainForm::BuildForm() {
         QWidget* yzhShu = TePageCon_FrameShu->widget(1);
         PendingNote(yzhShu, new QVBoxLayout(yzhShu));
     }
-    // Text sheets: the text box and the font labels.
-    auto buildText = [](QWidget* sheet, const char* x, const char* y, const char* name,
-                        const char* size, const char* color, QLineEdit** edit) {
-        auto* v = new QVBoxLayout(sheet);
-        if (edit) {
-            *edit = Named(new QLineEdit(sheet), "TeEd_Text");
-            v->addWidget(*edit);
-        }
-        auto* font = new QHBoxLayout;
-        font->addWidget(Caption(sheet, name));
-        font->addWidget(Caption(sheet, size));
-        auto* swatch = Caption(sheet, color);
-        swatch->setFixedSize(24, 16);
-        swatch->setAutoFillBackground(true);
-        font->addWidget(swatch);
-        v->addLayout(font);
-        if (x) {
-            auto* pos = new QHBoxLayout;
-            pos->addWidget(Caption(sheet, x, QStringLiteral("X")));
-            pos->addWidget(Caption(sheet, y, QStringLiteral("Y")));
-            v->addLayout(pos);
-        }
-        v->addStretch(1);
-    };
-    buildText(TePageCon_Frame->widget(3), "TeLab_Text_X", "TeLab_Text_Y", "TeLab_Text_FontName",
-              "TeLab_Text_FontSize", "TeLab_Text_FontColor", &TeEd_Text);
-    buildText(TePageCon_FrameShu->widget(3), nullptr, nullptr, "TeLab_Text_FontNameShu",
-              "TeLab_Text_FontSizeShu", "TeLab_Text_FontColorShu", nullptr);
+    // The text sheets are filled by the action layer (text.cpp).
 
     // Photo-sticker sheet: the sticker view and its template tabs.
     {
@@ -282,9 +255,7 @@ void TfrmBasicMainForm::BuildForm() {
         }
         QWidget* dttTx = Sheet(TePageCon_DTT, "TeTabSheet6", QStringLiteral("特效"));
         PendingNote(dttTx, new QVBoxLayout(dttTx));
-        QWidget* dttText = Sheet(TePageCon_DTT, "TeTabSheet7", QStringLiteral("文字"));
-        buildText(dttText, "TeLab_DTTText_X", "TeLab_DTTText_Y", "TeLab_DTTText_FontName",
-                  "TeLab_DTTText_FontSize", "TeLab_DTTText_FontColor", nullptr);
+        Sheet(TePageCon_DTT, "TeTabSheet7", QStringLiteral("文字"));
         side->addWidget(TePageCon_DTT, 1);
         row->addLayout(side);
     }

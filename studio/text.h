@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+#include <QFrame>
 #include <QPoint>
 #include <QSize>
 #include <QStringList>
@@ -26,6 +27,24 @@ QStringList GetPhraseList(int category);
 // wider than the picture is cut at the right edge.
 Bitmap32 RenderTextPicture(const QString& text, const QFont& font, const QColor& color, QSize size,
                            QPoint shadowOffset);
+
+// A plain panel whose colour is the text colour; a click asks for another.
+class ColorPanel : public QFrame {
+    Q_OBJECT
+  public:
+    explicit ColorPanel(QWidget* parent = nullptr);
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+
+  signals:
+    void clicked();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    QColor color_;
+};
 
 // The date dialog: created at start, opened by no command. OK writes the chosen date in the
 // system's short date format into the landscape text box and closes.
