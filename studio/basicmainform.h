@@ -32,16 +32,9 @@ namespace mv {
 class ThemeEngine;
 class IniFile;
 
-// Picture paths compared without regard to letter case.
-struct CaseInsensitiveLess {
-    bool operator()(const QString& a, const QString& b) const {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    }
-};
-
 class TfrmBasicMainForm : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit TfrmBasicMainForm(QWidget* parent = nullptr);
     ~TfrmBasicMainForm() override;
 
@@ -151,7 +144,8 @@ public:
     int& FYZhDTTSlot = DTT.YZhSlot;
     QString FProgramDir;
     IniFile* FIniFile = nullptr;  // valid only while the settings are read or written
-    std::map<QString, Bitmap32, CaseInsensitiveLess> FPictureCache;
+    // Keyed by the exact path: names that differ in letter case are different files here.
+    std::map<QString, Bitmap32> FPictureCache;
     int& FFrmHover = Heng.FrmHover;
     int& FFrmShuHover = Shu.FrmHover;
     int& FYZhHover = Heng.YZhHover;
@@ -186,8 +180,8 @@ public:
     MemTable* CDS_Frame = &FFrameTable;
     MemTable CDS_FramePTHeng, CDS_FramePTShu, CDS_YZh, CDS_YZHShu, CDS_DTT, CDS_YZhDTT, CDS_TX,
         CDS_TXShu, CDS_DTTTX;
-    DataSource DS_Frame, DS_FramePTHeng, DS_FramePTShu, DS_YZh, DS_YZHShu, DS_DTT, DS_YZhDTT,
-        DS_TX, DS_TXShu, DS_DTTTX;
+    DataSource DS_Frame, DS_FramePTHeng, DS_FramePTShu, DS_YZh, DS_YZHShu, DS_DTT, DS_YZhDTT, DS_TX,
+        DS_TXShu, DS_DTTTX;
 
     // ---- components ----
     QTabWidget* TePgCon_Main = nullptr;
@@ -206,6 +200,13 @@ public:
     QComboBox* CBox_FrameType = nullptr;
     QListWidget* TePic_Main_list = nullptr;
     QListWidget* TePic_Main_listShu = nullptr;
+    // Under each picture list: load, delete ticked, delete all (pictures.cpp).
+    QPushButton* Btn_Pic_Load = nullptr;
+    QPushButton* TeBtn_DeleteFile = nullptr;
+    QPushButton* TeButton1 = nullptr;
+    QPushButton* TeButton28 = nullptr;
+    QPushButton* TeButton29 = nullptr;
+    QPushButton* TeButton30 = nullptr;
     QLabel* Img_Shu02 = nullptr;
     QComboBox* TeEd_Text = nullptr;  // the landscape text box (text.cpp)
     QCheckBox* ChkBox_DTT = nullptr;
@@ -250,10 +251,10 @@ public:
     void HueItemClick(int degrees);
     void HengLayerMouseDown(Layer* sender);
     void ShuLayerMouseDown(Layer* sender);
-    void ImgView_Main_Edit_ImgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                                        int x, int y, Layer* layer);
-    void ImgView_EditShuMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
-                                  int y, Layer* layer);
+    void ImgView_Main_Edit_ImgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                                        int y, Layer* layer);
+    void ImgView_EditShuMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y,
+                                  Layer* layer);
     void ImgView_Main_Edit_ImgPaintStage(ImageView* sender, QImage& buffer, int stage);
     void ImgView_EditShuPaintStage(ImageView* sender, QImage& buffer, int stage);
     virtual void Btn_Pic_LoadClick();
@@ -265,7 +266,7 @@ public:
     bool FEditLayersBuilt = false;
     bool FStickerCanvasBuilt = false;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     virtual void FormClose();
     // Runs a start-up step: reports it to StepHook first.
@@ -282,7 +283,7 @@ protected:
                        bool landscape);
     BitmapLayer* NewEditLayer(ImageView* view, void (TfrmBasicMainForm::*handler)(Layer*));
 
-private:
+  private:
     void BuildForm();
     bool closing_ = false;
 };

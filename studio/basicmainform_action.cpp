@@ -18,19 +18,10 @@
 #include "platform/guards.h"
 #include "platform/inifile.h"
 #include "studio/flash.h"
+#include "studio/pictures.h"
 #include "studio/scratchfiles.h"
 
 namespace mv {
-
-namespace {
-
-int FirstSelectedRow(const QListWidget* list) {
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->isSelected()) return i;
-    return -1;
-}
-
-}  // namespace
 
 TfrmBasicMainForm_Action::TfrmBasicMainForm_Action(QWidget* parent)
     : TfrmBasicMainForm_DB(parent) {
@@ -45,6 +36,7 @@ TfrmBasicMainForm_Action::TfrmBasicMainForm_Action(QWidget* parent)
     connect(Img_DTT_Main, &ImageView::paintStage, this,
             [this](ImageView* v, QImage& buffer, int n) { Img_DTT_MainPaintStage(v, buffer, n); });
     BuildTextSheets();
+    BuildPictureList();
 }
 
 // ---- start-up ----
@@ -130,39 +122,6 @@ void TfrmBasicMainForm_Action::LoadStartFrame() {
     FDTTScale = FCanvasWidth >= 1024 ? 1.2 : 1.0;
     BuildStartDTTCanvas();
 }
-
-// ---- current picture ----
-
-void TfrmBasicMainForm_Action::CacheSelectedPicture() {
-    QListWidget* list = FZorvStyle == 0 ? TePic_Main_listShu : TePic_Main_list;
-    const int row = FirstSelectedRow(list);
-    if (row < 0) return;
-    const QString path = list->item(row)->text();
-    if (FPictureCache.count(path)) return;
-    FPictureCache.emplace(path, ReadPictureFile(NativePath(path)));
-}
-
-void TfrmBasicMainForm_Action::LoadPictureInto(QListWidget* list, BitmapLayer*& layer,
-                                               bool landscape) {
-    const int row = FirstSelectedRow(list);
-    if (row < 0 || !layer) return;
-    auto cached = FPictureCache.find(list->item(row)->text());
-    if (cached == FPictureCache.end()) return;
-    const QRectF rect = PictureWindow(landscape);
-    layer->setBitmap(StretchNearest(cached->second, static_cast<int>(rect.width()),
-                                    static_cast<int>(rect.height())));
-    layer->setLocation(rect);
-}
-
-void TfrmBasicMainForm_Action::LoadHengPicture(BitmapLayer*& layer) {
-    LoadPictureInto(TePic_Main_list, layer, true);
-}
-
-void TfrmBasicMainForm_Action::LoadShuPicture(BitmapLayer*& layer) {
-    LoadPictureInto(TePic_Main_listShu, layer, false);
-}
-
-void TfrmBasicMainForm_Action::Btn_Pic_LoadClick() { TfrmBasicMainForm_DB::Btn_Pic_LoadClick(); }
 
 // ---- shutdown ----
 

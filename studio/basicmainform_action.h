@@ -6,6 +6,7 @@
 
 #include "platform/dialogs.h"
 #include "studio/basicmainform_db.h"
+#include "studio/pictures.h"
 
 namespace mv {
 
@@ -110,6 +111,45 @@ class TfrmBasicMainForm_Action : public TfrmBasicMainForm_DB {
     // effects (effects.cpp)
 
     // picture list and browsing (pictures.cpp)
+    OpenDialog TeOpenPic_Main_Dlg;
+    QPushButton* TeButton8 = nullptr;  // "复原"
+    QPushButton* TeButton31 = nullptr;
+    QPushButton* TeButton9 = nullptr;  // "选中图片"
+    QPushButton* TeButton32 = nullptr;
+    // Hidden in the shipped window and shown by nothing.
+    QPushButton* Btn_Pic_First = nullptr;
+    QPushButton* Btn_Pic_Pre = nullptr;
+    QPushButton* Btn_Pic_Next = nullptr;
+    QPushButton* Btn_Pic_Last = nullptr;
+    void AddPictures();
+    void TeButton28Click() { AddPictures(); }
+    void TeBtn_DeleteFileClick() { DeleteTickedPictures(TePic_Main_list); }
+    void TeButton29Click() { DeleteTickedPictures(TePic_Main_listShu); }
+    void TeButton1Click();
+    void TeButton8Click() { RestorePicturePlace(Heng, true); }
+    void TeButton31Click() { RestorePicturePlace(Shu, false); }
+    void TeButton9Click() { SelectPictureLayer(Heng); }
+    void TeButton32Click() { SelectPictureLayer(Shu); }
+    void TePic_Main_listDblClick() { OpenPicture(false); }
+    void TePic_Main_listShuDblClick() { OpenPicture(true); }
+    void Btn_Pic_FirstClick() { ShowFirstPicture(); }
+    void Btn_Pic_PreClick() { ShowPrevPicture(); }
+    void Btn_Pic_NextClick() { ShowNextPicture(); }
+    void Btn_Pic_LastClick() { ShowLastPicture(); }
+    void ShowFirstPicture() override { BrowsePicture(PictureStep::First); }
+    void ShowPrevPicture() override { BrowsePicture(PictureStep::Prev); }
+    void ShowNextPicture() override { BrowsePicture(PictureStep::Next); }
+    void ShowLastPicture() override { BrowsePicture(PictureStep::Last); }
+    void DeselectAllItems(QListWidget* list);
+    void DeselectAllPictures() { DeselectAllItems(TePic_Main_list); }
+    // The list's first selected picture, read into the cache when it is not there yet.
+    const Bitmap32* CachedPicture(QListWidget* list);
+    void DeleteTickedPictures(QListWidget* list);
+    void RestorePicturePlace(EditCanvas& canvas, bool landscape);
+    void SelectPictureLayer(EditCanvas& canvas);
+    // Opens the first selected picture of the landscape (or portrait) list by its shape.
+    void OpenPicture(bool fromShu);
+    void BrowsePicture(PictureStep step);
 
     // save, wallpaper and full screen (save.cpp)
 
@@ -149,6 +189,7 @@ class TfrmBasicMainForm_Action : public TfrmBasicMainForm_DB {
 
   private:
     void LoadPictureInto(QListWidget* list, BitmapLayer*& layer, bool landscape);
+    void BuildPictureList();
     void BuildTextSheets();
     void ShowFont(TextTab tab);
     // The editor, font, picture size and shadow offset of a text tab.

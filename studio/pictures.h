@@ -1,7 +1,12 @@
 // Picture list: which entry the hidden browse buttons open and how they leave the buttons.
 #pragma once
 
+class QListWidget;
+
 namespace mv {
+
+// The first selected entry, -1 for none.
+int FirstSelectedRow(const QListWidget* list);
 
 enum class PictureStep { First, Prev, Next, Last };
 
