@@ -34,7 +34,7 @@ class IniFile;
 
 class TfrmBasicMainForm : public QMainWindow {
     Q_OBJECT
-  public:
+public:
     explicit TfrmBasicMainForm(QWidget* parent = nullptr);
     ~TfrmBasicMainForm() override;
 
@@ -180,8 +180,8 @@ class TfrmBasicMainForm : public QMainWindow {
     MemTable* CDS_Frame = &FFrameTable;
     MemTable CDS_FramePTHeng, CDS_FramePTShu, CDS_YZh, CDS_YZHShu, CDS_DTT, CDS_YZhDTT, CDS_TX,
         CDS_TXShu, CDS_DTTTX;
-    DataSource DS_Frame, DS_FramePTHeng, DS_FramePTShu, DS_YZh, DS_YZHShu, DS_DTT, DS_YZhDTT, DS_TX,
-        DS_TXShu, DS_DTTTX;
+    DataSource DS_Frame, DS_FramePTHeng, DS_FramePTShu, DS_YZh, DS_YZHShu, DS_DTT, DS_YZhDTT,
+        DS_TX, DS_TXShu, DS_DTTTX;
 
     // ---- components ----
     QTabWidget* TePgCon_Main = nullptr;
@@ -251,10 +251,10 @@ class TfrmBasicMainForm : public QMainWindow {
     void HueItemClick(int degrees);
     void HengLayerMouseDown(Layer* sender);
     void ShuLayerMouseDown(Layer* sender);
-    void ImgView_Main_Edit_ImgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
-                                        int y, Layer* layer);
-    void ImgView_EditShuMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y,
-                                  Layer* layer);
+    void ImgView_Main_Edit_ImgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                        int x, int y, Layer* layer);
+    void ImgView_EditShuMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                                  int y, Layer* layer);
     void ImgView_Main_Edit_ImgPaintStage(ImageView* sender, QImage& buffer, int stage);
     void ImgView_EditShuPaintStage(ImageView* sender, QImage& buffer, int stage);
     virtual void Btn_Pic_LoadClick();
@@ -266,7 +266,7 @@ class TfrmBasicMainForm : public QMainWindow {
     bool FEditLayersBuilt = false;
     bool FStickerCanvasBuilt = false;
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
     virtual void FormClose();
     // Runs a start-up step: reports it to StepHook first.
@@ -283,7 +283,7 @@ class TfrmBasicMainForm : public QMainWindow {
                        bool landscape);
     BitmapLayer* NewEditLayer(ImageView* view, void (TfrmBasicMainForm::*handler)(Layer*));
 
-  private:
+private:
     void BuildForm();
     bool closing_ = false;
 };

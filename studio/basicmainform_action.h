@@ -21,7 +21,7 @@ struct TextFont {
 
 class TfrmBasicMainForm_Action : public TfrmBasicMainForm_DB {
     Q_OBJECT
-  public:
+public:
     explicit TfrmBasicMainForm_Action(QWidget* parent = nullptr);
 
     void InitMainWindow() override;
@@ -184,10 +184,10 @@ class TfrmBasicMainForm_Action : public TfrmBasicMainForm_DB {
     bool FDTTSaved = false;
     RubberBandLayer*& FDTTRubberBand = DTT.Band;
 
-  protected:
+protected:
     void FormClose() override;
 
-  private:
+private:
     void LoadPictureInto(QListWidget* list, BitmapLayer*& layer, bool landscape);
     void BuildPictureList();
     void BuildTextSheets();

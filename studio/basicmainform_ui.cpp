@@ -20,28 +20,41 @@ namespace mv {
 namespace {
 
 const char* const kStyleCaptions[21] = {
-    "风格一",   "风格二",   "风格三",   "风格四",   "风格五",   "风格六",   "风格七",
-    "风格八",   "风格九",   "风格十",   "风格十一", "风格十二", "风格十三", "风格十四",
+    "风格一", "风格二", "风格三", "风格四", "风格五", "风格六", "风格七",
+    "风格八", "风格九", "风格十", "风格十一", "风格十二", "风格十三", "风格十四",
     "风格十五", "风格十六", "风格十七", "风格十八", "风格十九", "风格二十", "风格二十一"};
 
 using Handler = void (TfrmBasicMainForm::*)();
 const Handler kStyleHandlers[21] = {
-    &TfrmBasicMainForm::TeMenu_File_Style01Click, &TfrmBasicMainForm::TeMenu_File_Style02Click,
-    &TfrmBasicMainForm::TeMenu_File_Style03Click, &TfrmBasicMainForm::TeMenu_File_Style04Click,
-    &TfrmBasicMainForm::TeMenu_File_Style05Click, &TfrmBasicMainForm::TeMenu_File_Style06Click,
-    &TfrmBasicMainForm::TeMenu_File_Style07Click, &TfrmBasicMainForm::TeMenu_File_Style08Click,
-    &TfrmBasicMainForm::TeMenu_File_Style09Click, &TfrmBasicMainForm::TeMenu_File_Style10Click,
-    &TfrmBasicMainForm::TeMenu_File_Style11Click, &TfrmBasicMainForm::TeMenu_File_Style12Click,
-    &TfrmBasicMainForm::TeMenu_File_Style13Click, &TfrmBasicMainForm::TeMenu_File_Style14Click,
-    &TfrmBasicMainForm::TeMenu_File_Style15Click, &TfrmBasicMainForm::TeMenu_File_Style16Click,
-    &TfrmBasicMainForm::TeMenu_File_Style17Click, &TfrmBasicMainForm::TeMenu_File_Style18Click,
-    &TfrmBasicMainForm::TeMenu_File_Style19Click, &TfrmBasicMainForm::TeMenu_File_Style20Click,
+    &TfrmBasicMainForm::TeMenu_File_Style01Click,
+    &TfrmBasicMainForm::TeMenu_File_Style02Click,
+    &TfrmBasicMainForm::TeMenu_File_Style03Click,
+    &TfrmBasicMainForm::TeMenu_File_Style04Click,
+    &TfrmBasicMainForm::TeMenu_File_Style05Click,
+    &TfrmBasicMainForm::TeMenu_File_Style06Click,
+    &TfrmBasicMainForm::TeMenu_File_Style07Click,
+    &TfrmBasicMainForm::TeMenu_File_Style08Click,
+    &TfrmBasicMainForm::TeMenu_File_Style09Click,
+    &TfrmBasicMainForm::TeMenu_File_Style10Click,
+    &TfrmBasicMainForm::TeMenu_File_Style11Click,
+    &TfrmBasicMainForm::TeMenu_File_Style12Click,
+    &TfrmBasicMainForm::TeMenu_File_Style13Click,
+    &TfrmBasicMainForm::TeMenu_File_Style14Click,
+    &TfrmBasicMainForm::TeMenu_File_Style15Click,
+    &TfrmBasicMainForm::TeMenu_File_Style16Click,
+    &TfrmBasicMainForm::TeMenu_File_Style17Click,
+    &TfrmBasicMainForm::TeMenu_File_Style18Click,
+    &TfrmBasicMainForm::TeMenu_File_Style19Click,
+    &TfrmBasicMainForm::TeMenu_File_Style20Click,
     &TfrmBasicMainForm::TeMenu_File_Style21Click,
 };
 const Handler kHueHandlers[7] = {
-    &TfrmBasicMainForm::TeMenu_File_Skin30Click,  &TfrmBasicMainForm::TeMenu_File_Skin60Click,
-    &TfrmBasicMainForm::TeMenu_File_Skin90Click,  &TfrmBasicMainForm::TeMenu_File_Skin120Click,
-    &TfrmBasicMainForm::TeMenu_File_Skin150Click, &TfrmBasicMainForm::TeMenu_File_Skin180Click,
+    &TfrmBasicMainForm::TeMenu_File_Skin30Click,
+    &TfrmBasicMainForm::TeMenu_File_Skin60Click,
+    &TfrmBasicMainForm::TeMenu_File_Skin90Click,
+    &TfrmBasicMainForm::TeMenu_File_Skin120Click,
+    &TfrmBasicMainForm::TeMenu_File_Skin150Click,
+    &TfrmBasicMainForm::TeMenu_File_Skin180Click,
     &TfrmBasicMainForm::TeMenu_File_Skin210Click,
 };
 
@@ -80,23 +93,22 @@ void TfrmBasicMainForm::BuildForm() {
     auto* bar = Named(menuBar(), "TeMenu_Main");
     TeMenu_File = Named(bar->addMenu(QStringLiteral("  文件  ")), "TeMenu_File");
     TeMenu_File_Skin = Named(TeMenu_File->addMenu(QStringLiteral("皮肤")), "TeMenu_File_Skin");
-    TeMenu_File_Style =
-        Named(TeMenu_File_Skin->addMenu(QStringLiteral("风格")), "TeMenu_File_Style");
+    TeMenu_File_Style = Named(TeMenu_File_Skin->addMenu(QStringLiteral("风格")), "TeMenu_File_Style");
     for (int i = 0; i < 21; ++i) {
         QAction* a = TeMenu_File_Style->addAction(QString::fromUtf8(kStyleCaptions[i]));
         a->setObjectName(QStringLiteral("TeMenu_File_Style%1").arg(i + 1, 2, 10, QChar('0')));
-        connect(a, &QAction::triggered, this, [this, handler = kStyleHandlers[i]] {
-            Guarded(this, [&] { (this->*handler)(); });
-        });
+        connect(a, &QAction::triggered, this,
+                [this, handler = kStyleHandlers[i]] { Guarded(this, [&] { (this->*handler)(); }); });
     }
     TeMenu_temp = Named(TeMenu_File_Skin->addMenu(QStringLiteral("色度")), "TeMenu_temp");
     for (int d = 30; d <= 210; d += 30) {
         QAction* a = TeMenu_temp->addAction(QStringLiteral("%1度").arg(d));
         a->setObjectName(d == 30 ? QStringLiteral("File_Skin30")
                                  : QStringLiteral("TeMenu_File_Skin%1").arg(d));
-        connect(a, &QAction::triggered, this, [this, handler = kHueHandlers[d / 30 - 1]] {
-            Guarded(this, [&] { (this->*handler)(); });
-        });
+        connect(a, &QAction::triggered, this,
+                [this, handler = kHueHandlers[d / 30 - 1]] {
+                    Guarded(this, [&] { (this->*handler)(); });
+                });
     }
     TeMenu_File->addSeparator();
     TeMenu_File_Exit = Named(TeMenu_File->addAction(QStringLiteral("退出")), "TeMenu_File_Exit");
@@ -192,8 +204,8 @@ void TfrmBasicMainForm::BuildForm() {
         auto* v = new QVBoxLayout(frm);
         auto* top = new QHBoxLayout;
         CBox_FrameType = Named(new QComboBox(frm), "CBox_FrameType");
-        CBox_FrameType->addItems(
-            {QStringLiteral("普通"), QStringLiteral("Q版"), QStringLiteral("艺术")});
+        CBox_FrameType->addItems({QStringLiteral("普通"), QStringLiteral("Q版"),
+                                  QStringLiteral("艺术")});
         top->addWidget(CBox_FrameType, 1);
         Img_Shu02 = Named(new QLabel(frm), "Img_Shu02");
         Img_Shu02->setFixedSize(28, 22);
@@ -268,15 +280,13 @@ void TfrmBasicMainForm::BuildForm() {
         Lab_Sample_Total = Named(new QLabel(TePgCon_Sheet_View), "Lab_Sample_Total");
         row->addWidget(Lab_Sample_Total, 1);
         const std::pair<QPushButton**, const char*> buttons[] = {
-            {&Btn_Sample_First, "Btn_Sample_First"},
-            {&Btn_Sample_Prev, "Btn_Sample_Prev"},
-            {&Btn_Sample_Next, "Btn_Sample_Next"},
-            {&Btn_Sample_Last, "Btn_Sample_Last"}};
+            {&Btn_Sample_First, "Btn_Sample_First"}, {&Btn_Sample_Prev, "Btn_Sample_Prev"},
+            {&Btn_Sample_Next, "Btn_Sample_Next"}, {&Btn_Sample_Last, "Btn_Sample_Last"}};
         const QString captions[] = {QStringLiteral("最前"), QStringLiteral("上翻"),
                                     QStringLiteral("下翻"), QStringLiteral("最后")};
         for (int i = 0; i < 4; ++i) {
-            *buttons[i].first =
-                Named(new QPushButton(captions[i], TePgCon_Sheet_View), buttons[i].second);
+            *buttons[i].first = Named(new QPushButton(captions[i], TePgCon_Sheet_View),
+                                      buttons[i].second);
             row->addWidget(*buttons[i].first);
         }
         v->addLayout(row);
