@@ -311,7 +311,7 @@ void TfrmBasicMainForm::ShowSamplePage(int page) {
     page = std::clamp(page, 1, count);
     FSampleSet->ExtractToFile(page - 1, files::SampleJpg);
     const Bitmap32 picture = ReadPictureFile(files::SampleJpg);
-    Img_Sample->setPixmap(QPixmap::fromImage(WrapBitmap(picture)));
+    Img_Sample->setPixmap(QPixmap::fromImage(WrapBitmap(picture).copy()));
     FSamplePage = page;
     Lab_Sample_Total->setText(QStringLiteral("当前第 %1 页 / 共 %2 页").arg(page).arg(count));
     Btn_Sample_First->setEnabled(page > 1);

@@ -191,6 +191,24 @@ public:
     QWidget* TePgCon_Sheet_View = nullptr;
     QWidget* TabSht_Help = nullptr;
     QWidget* TePgCon_Sheet_Web = nullptr;
+    // Template tab sheets: landscape frames, stamps, effects, text; portrait the same;
+    // sticker frames, stamps, effects, text.
+    QWidget* TeZorvFrm_Sheet = nullptr;
+    QWidget* TeYingZhangFrm_Sheet = nullptr;
+    QWidget* TeTeXiaoFrm_Sheet = nullptr;
+    QWidget* Te_TextFrm_Sheet = nullptr;
+    QWidget* TeTabSheet1 = nullptr;
+    QWidget* TeTabSheet2 = nullptr;
+    QWidget* TeTabSheet3 = nullptr;
+    QWidget* TeTabSheet9 = nullptr;
+    QWidget* TeTabSheet4 = nullptr;
+    QWidget* TeTabSheet5 = nullptr;
+    QWidget* TeTabSheet6 = nullptr;
+    QWidget* TeTabSheet7 = nullptr;
+    // Stamp size lists "印章大小：".
+    QComboBox* ComB_YingZhang_Scale = nullptr;
+    QComboBox* ComB_YingZhang_ScaleShu = nullptr;
+    QComboBox* ComB_YZhDTT_Scale = nullptr;
     QTabWidget* TePageCon_Frame = nullptr;
     QTabWidget* TePageCon_FrameShu = nullptr;
     QTabWidget* TePageCon_DTT = nullptr;

@@ -37,6 +37,15 @@ TfrmBasicMainForm_Action::TfrmBasicMainForm_Action(QWidget* parent)
             [this](ImageView* v, QImage& buffer, int n) { Img_DTT_MainPaintStage(v, buffer, n); });
     BuildTextSheets();
     BuildPictureList();
+    BindBrowsers();
+    connect(ChkBox_DTT, &QCheckBox::clicked, this, [this] { Guarded(this, [&] { ChkBox_DTTClick(); }); });
+    const std::pair<QComboBox*, void (TfrmBasicMainForm_Action::*)()> sizeLists[] = {
+        {ComB_YingZhang_Scale, &TfrmBasicMainForm_Action::ComB_YingZhang_ScaleChange},
+        {ComB_YingZhang_ScaleShu, &TfrmBasicMainForm_Action::ComB_YingZhang_ScaleShuChange},
+        {ComB_YZhDTT_Scale, &TfrmBasicMainForm_Action::ComB_YZhDTT_ScaleChange}};
+    for (const auto& [list, handler] : sizeLists)
+        connect(list, &QComboBox::currentIndexChanged, this,
+                [this, handler = handler] { Guarded(this, [&] { (this->*handler)(); }); });
 }
 
 // ---- start-up ----
@@ -104,6 +113,8 @@ void TfrmBasicMainForm_Action::LoadStartFrame() {
         if (FZorvStyle == 1) {
             FZorvFrmShu = 0;
             FCurrPageShu = 1;
+            // The browser shows the page its field names.
+            ShowFrmShuPage(FCurrPageShu);
             LoadHengPicture(FHengPicLayer);
             TePgCon_Main->setTabVisible(shu, false);
             TePgCon_Main->setTabVisible(heng, true);
@@ -113,6 +124,8 @@ void TfrmBasicMainForm_Action::LoadStartFrame() {
             FCurrPageShu = FCurrPage;
             FZorvFrm = 0;
             FCurrPage = 1;
+            ShowFrmShuPage(FCurrPageShu);
+            ShowFrmPage(FCurrPage);
             LoadShuPicture(FShuPicLayer);
             TePgCon_Main->setTabVisible(heng, false);
             TePgCon_Main->setTabVisible(shu, true);

@@ -190,8 +190,7 @@ W* Named(W* w, const char* name) {
 }  // namespace
 
 void Form::BuildTextSheets() {
-    QWidget* const sheets[3] = {TePageCon_Frame->widget(3), TePageCon_FrameShu->widget(3),
-                                TePageCon_DTT->widget(3)};
+    QWidget* const sheets[3] = {Te_TextFrm_Sheet, TeTabSheet9, TeTabSheet7};
     for (int t = 0; t < 3; ++t) {
         const TextSheetNames& n = kTextSheetNames[t];
         QWidget* sheet = sheets[t];
