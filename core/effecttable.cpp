@@ -1,6 +1,6 @@
-#include "effecttable.h"
+#include "core/effecttable.h"
 
-#include "effects.h"
+#include "core/effects.h"
 
 namespace mv {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "bitmap.h"
+#include "core/bitmap.h"
 
 namespace mv {
 

@@ -32,13 +32,6 @@ namespace mv {
 class ThemeEngine;
 class IniFile;
 
-// Picture paths compared without regard to letter case.
-struct CaseInsensitiveLess {
-    bool operator()(const QString& a, const QString& b) const {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    }
-};
-
 class TfrmBasicMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -151,7 +144,8 @@ public:
     int& FYZhDTTSlot = DTT.YZhSlot;
     QString FProgramDir;
     IniFile* FIniFile = nullptr;  // valid only while the settings are read or written
-    std::map<QString, Bitmap32, CaseInsensitiveLess> FPictureCache;
+    // Keyed by the exact path: names that differ in letter case are different files here.
+    std::map<QString, Bitmap32> FPictureCache;
     int& FFrmHover = Heng.FrmHover;
     int& FFrmShuHover = Shu.FrmHover;
     int& FYZhHover = Heng.YZhHover;
@@ -224,8 +218,15 @@ public:
     QComboBox* CBox_FrameType = nullptr;
     QListWidget* TePic_Main_list = nullptr;
     QListWidget* TePic_Main_listShu = nullptr;
+    // Under each picture list: load, delete ticked, delete all (pictures.cpp).
+    QPushButton* Btn_Pic_Load = nullptr;
+    QPushButton* TeBtn_DeleteFile = nullptr;
+    QPushButton* TeButton1 = nullptr;
+    QPushButton* TeButton28 = nullptr;
+    QPushButton* TeButton29 = nullptr;
+    QPushButton* TeButton30 = nullptr;
     QLabel* Img_Shu02 = nullptr;
-    QLineEdit* TeEd_Text = nullptr;
+    QComboBox* TeEd_Text = nullptr;  // the landscape text box (text.cpp)
     QCheckBox* ChkBox_DTT = nullptr;
     QMenu* TeMenu_File = nullptr;
     QMenu* TeMenu_File_Skin = nullptr;

@@ -153,6 +153,7 @@ void TfrmBasicMainForm::BuildForm() {
         QTabWidget* tabs;
         QListWidget* list;
         QVBoxLayout* side;
+        QPushButton* buttons[3];  // load, delete, delete all
         QWidget* sheets[4];
     };
     auto buildEdit = [this](QWidget* sheet, const char* viewName, const char* tabsName,
@@ -181,11 +182,14 @@ void TfrmBasicMainForm::BuildForm() {
         auto* buttons = new QHBoxLayout;
         const QString labels[3] = {QStringLiteral("载入"), QStringLiteral("删除"),
                                    QStringLiteral("全部删除")};
-        for (int i = 0; i < 3; ++i)
-            buttons->addWidget(Named(new QPushButton(labels[i], sheet), buttonNames[i]));
+        EditSheet edit{view, tabs, list, side, {}, {sheets[0], sheets[1], sheets[2], sheets[3]}};
+        for (int i = 0; i < 3; ++i) {
+            edit.buttons[i] = Named(new QPushButton(labels[i], sheet), buttonNames[i]);
+            buttons->addWidget(edit.buttons[i]);
+        }
         side->addLayout(buttons);
         row->addLayout(side);
-        return EditSheet{view, tabs, list, side, {sheets[0], sheets[1], sheets[2], sheets[3]}};
+        return edit;
     };
 
     static const char* const hengSheets[4] = {"TeZorvFrm_Sheet", "TeYingZhangFrm_Sheet",
@@ -196,6 +200,9 @@ void TfrmBasicMainForm::BuildForm() {
     ImgView_Main_Edit_Img = heng.view;
     TePageCon_Frame = heng.tabs;
     TePic_Main_list = heng.list;
+    Btn_Pic_Load = heng.buttons[0];
+    TeBtn_DeleteFile = heng.buttons[1];
+    TeButton1 = heng.buttons[2];
     TeZorvFrm_Sheet = heng.sheets[0];
     TeYingZhangFrm_Sheet = heng.sheets[1];
     TeTeXiaoFrm_Sheet = heng.sheets[2];
@@ -209,6 +216,9 @@ void TfrmBasicMainForm::BuildForm() {
     ImgView_EditShu = shu.view;
     TePageCon_FrameShu = shu.tabs;
     TePic_Main_listShu = shu.list;
+    TeButton28 = shu.buttons[0];
+    TeButton29 = shu.buttons[1];
+    TeButton30 = shu.buttons[2];
     TeTabSheet1 = shu.sheets[0];
     TeTabSheet2 = shu.sheets[1];
     TeTabSheet3 = shu.sheets[2];
@@ -231,34 +241,7 @@ void TfrmBasicMainForm::BuildForm() {
         Named(new QPushButton(QStringLiteral("移动"), yzh), "btn_YingZhang_Move")
             ->setGeometry(238, kBelowCells, 56, 24);
     }
-    // Text sheets: the text box and the font labels.
-    auto buildText = [](QWidget* sheet, const char* x, const char* y, const char* name,
-                        const char* size, const char* color, QLineEdit** edit) {
-        auto* v = new QVBoxLayout(sheet);
-        if (edit) {
-            *edit = Named(new QLineEdit(sheet), "TeEd_Text");
-            v->addWidget(*edit);
-        }
-        auto* font = new QHBoxLayout;
-        font->addWidget(Caption(sheet, name));
-        font->addWidget(Caption(sheet, size));
-        auto* swatch = Caption(sheet, color);
-        swatch->setFixedSize(24, 16);
-        swatch->setAutoFillBackground(true);
-        font->addWidget(swatch);
-        v->addLayout(font);
-        if (x) {
-            auto* pos = new QHBoxLayout;
-            pos->addWidget(Caption(sheet, x, QStringLiteral("X")));
-            pos->addWidget(Caption(sheet, y, QStringLiteral("Y")));
-            v->addLayout(pos);
-        }
-        v->addStretch(1);
-    };
-    buildText(TePageCon_Frame->widget(3), "TeLab_Text_X", "TeLab_Text_Y", "TeLab_Text_FontName",
-              "TeLab_Text_FontSize", "TeLab_Text_FontColor", &TeEd_Text);
-    buildText(TePageCon_FrameShu->widget(3), nullptr, nullptr, "TeLab_Text_FontNameShu",
-              "TeLab_Text_FontSizeShu", "TeLab_Text_FontColorShu", nullptr);
+    // The text sheets are filled by the action layer (text.cpp).
 
     // Photo-sticker sheet: the sticker view and its template tabs.
     {
@@ -284,8 +267,6 @@ void TfrmBasicMainForm::BuildForm() {
             ->setGeometry(198, kBelowCells + 4, 36, 16);
         TeTabSheet6 = Sheet(TePageCon_DTT, "TeTabSheet6", QStringLiteral("特效"));
         TeTabSheet7 = Sheet(TePageCon_DTT, "TeTabSheet7", QStringLiteral("文字"));
-        buildText(TeTabSheet7, "TeLab_DTTText_X", "TeLab_DTTText_Y", "TeLab_DTTText_FontName",
-                  "TeLab_DTTText_FontSize", "TeLab_DTTText_FontColor", nullptr);
         side->addWidget(TePageCon_DTT, 1);
         row->addLayout(side);
     }
