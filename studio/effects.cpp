@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "core/codec.h"
 #include "core/effecttable.h"
@@ -19,6 +20,13 @@ namespace mv {
 namespace {
 
 using Form = TfrmBasicMainForm_Action;
+
+// A picture layer holds a picture: not empty, and not wiped clear (as "只显示画框" leaves it).
+bool HasPicture(const BitmapLayer* layer) {
+    if (!layer) return false;
+    const Bitmap32& b = layer->bitmap();
+    return std::any_of(b.data(), b.data() + b.pixelCount(), [](uint32_t p) { return p >> 24; });
+}
 
 void ShowIn(QLabel* cell, const Bitmap32& picture) {
     cell->setPixmap(QPixmap::fromImage(WrapBitmap(picture).copy()));
@@ -136,7 +144,7 @@ void Form::ApplyEditTX(EditCanvas& canvas, QCheckBox* stacking, const QStringLis
     if (FZorvStyle != 0 && FZorvStyle != 1) return;
     if (slot < 0 || slot >= names.size() || names[slot].isEmpty()) return;
     // No picture in the layer (none opened, or only the frame shown): nothing to change.
-    if (!canvas.PicLayer || canvas.PicLayer->bitmap().empty()) return;
+    if (!HasPicture(canvas.PicLayer)) return;
     BusyCursor busy;
     // Without stacking the effect replaces the one before: start from the picture itself.
     if (!stacking->isChecked()) (this->*reload)(canvas.PicLayer);
@@ -155,7 +163,7 @@ void Form::ApplyTXShu(int slot) {
 
 void Form::ApplyDTTTX(int slot) {
     if (slot < 0 || slot >= DTTTXPageNames.size() || DTTTXPageNames[slot].isEmpty()) return;
-    if (!FDTTPicLayer || FDTTPicLayer->bitmap().empty()) return;
+    if (!HasPicture(FDTTPicLayer)) return;
     BusyCursor busy;
     FDTTTXSlot = slot;
     if (FDTTSaved) {
