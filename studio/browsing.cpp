@@ -27,56 +27,41 @@ void TfrmBasicMainForm_Action::BindBrowsers() {
         if (AfterYZhDTTApply) AfterYZhDTTApply();
     };
 
-    FrmBrowser->Bind({{MV_EACH_CELL_11(MV_BIND_MOVE, Img_Frm)},
-                      {MV_EACH_CELL_11(MV_BIND_DBLCLICK, Img_Frm)},
-                      [this] { TeZorvFrm_SheetMouseMove(); },
-                      MV_BIND_BUTTONS(TeBtn_Frm),
-                      [this] { Img_NoFrmDblClick(); }});
-    FrmShuBrowser->Bind({{MV_EACH_CELL_11(MV_BIND_MOVE, Img_FrmShu)},
-                         {MV_EACH_CELL_11(MV_BIND_DBLCLICK, Img_FrmShu)},
-                         [this] { TeTabSheet1MouseMove(); },
-                         MV_BIND_BUTTONS(TeBtn_FrmShu),
-                         [this] { Img_NoFrmShuDblClick(); }});
-    DTTBrowser->Bind({{MV_EACH_CELL_12(MV_BIND_MOVE, Img_DTT)},
-                      {MV_EACH_CELL_12(MV_BIND_DBLCLICK, Img_DTT)},
-                      [this] { TeTabSheet4MouseMove(); },
-                      MV_BIND_BUTTONS(TeBtn_DTT),
-                      {}});
-    YZhBrowser->Bind({{MV_EACH_CELL_11(MV_BIND_MOVE, Img_YZh)},
-                      {MV_EACH_CELL_11(MV_BIND_DBLCLICK, Img_YZh)},
-                      [this] { TeYingZhangFrm_SheetMouseMove(); },
-                      MV_BIND_BUTTONS(TeBtn_YZh),
-                      [this] { Img_YZh_NullDblClick(); }});
-    YZhShuBrowser->Bind({{MV_EACH_CELL_11(MV_BIND_MOVE, Img_YZhShu)},
-                         {MV_EACH_CELL_11(MV_BIND_DBLCLICK, Img_YZhShu)},
-                         [this] { TeTabSheet2MouseMove(); },
-                         MV_BIND_BUTTONS(TeBtn_YZhShu),
-                         [this] { Img_NoShuFrmDblClick(); }});
-    YZhDTTBrowser->Bind({{MV_EACH_CELL_11(MV_BIND_MOVE, Img_YZhDTT)},
-                         {MV_EACH_CELL_11(MV_BIND_DBLCLICK, Img_YZhDTT)},
-                         [this] { TeTabSheet5MouseMove(); },
-                         MV_BIND_BUTTONS(TeBtn_YZhDTT),
-                         [this] { Img_YZhDTTNullDblClick(); }});
+    // One list per tab: cells 1..N, the bare sheet, the four page buttons, the none cell.
+#define MV_BIND_TAB(Browser, EACH, Cell, SheetMove, Prefix, None) \
+    MV_BIND_CELLS(Browser, EACH, MV_BIND_MOVE, Cell, SheetMove, Prefix, None)
+#define MV_BIND_CELLS(Browser, EACH, MOVE, Cell, SheetMove, Prefix, None)              \
+    Browser->Bind({{EACH(MOVE, Cell)}, {EACH(MV_BIND_DBLCLICK, Cell)}, SheetMove,      \
+                   MV_BIND_BUTTONS(Prefix), None})
+    MV_BIND_TAB(FrmBrowser, MV_EACH_CELL_11, Img_Frm, [this] { TeZorvFrm_SheetMouseMove(); },
+                TeBtn_Frm, [this] { Img_NoFrmDblClick(); });
+    MV_BIND_TAB(FrmShuBrowser, MV_EACH_CELL_11, Img_FrmShu, [this] { TeTabSheet1MouseMove(); },
+                TeBtn_FrmShu, [this] { Img_NoFrmShuDblClick(); });
+    MV_BIND_TAB(DTTBrowser, MV_EACH_CELL_12, Img_DTT, [this] { TeTabSheet4MouseMove(); },
+                TeBtn_DTT, {});
+    MV_BIND_TAB(YZhBrowser, MV_EACH_CELL_11, Img_YZh,
+                [this] { TeYingZhangFrm_SheetMouseMove(); }, TeBtn_YZh,
+                [this] { Img_YZh_NullDblClick(); });
+    MV_BIND_TAB(YZhShuBrowser, MV_EACH_CELL_11, Img_YZhShu, [this] { TeTabSheet2MouseMove(); },
+                TeBtn_YZhShu, [this] { Img_NoShuFrmDblClick(); });
+    MV_BIND_TAB(YZhDTTBrowser, MV_EACH_CELL_11, Img_YZhDTT, [this] { TeTabSheet5MouseMove(); },
+                TeBtn_YZhDTT, [this] { Img_YZhDTTNullDblClick(); });
+    // The effect cells have no hover; their restore cells run the hooks effects.cpp fills.
     auto hook = [](std::function<void()>& f) {
         return [&f] {
             if (f) f();
         };
     };
-    TXBrowser->Bind({{},
-                     {MV_EACH_CELL_7(MV_BIND_DBLCLICK, Img_Tx)},
-                     {},
-                     MV_BIND_BUTTONS(TeBtn_TX),
-                     hook(Img_TxNullDblClickHook)});
-    TXShuBrowser->Bind({{},
-                        {MV_EACH_CELL_7(MV_BIND_DBLCLICK, Img_TxShu)},
-                        {},
-                        MV_BIND_BUTTONS(TeBtn_TXShu),
-                        hook(Img_TxShuNullDblClickHook)});
-    DTTTXBrowser->Bind({{},
-                        {MV_EACH_CELL_7(MV_BIND_DBLCLICK, Img_DTTTx)},
-                        {},
-                        MV_BIND_BUTTONS(TeBtn_DTTTx),
-                        hook(Img_DTTTxNullDblClickHook)});
+#define MV_NO_MOVE(NN, Cell, ...)
+    MV_BIND_CELLS(TXBrowser, MV_EACH_CELL_7, MV_NO_MOVE, Img_Tx, {}, TeBtn_TX,
+                  hook(Img_TxNullDblClickHook));
+    MV_BIND_CELLS(TXShuBrowser, MV_EACH_CELL_7, MV_NO_MOVE, Img_TxShu, {}, TeBtn_TXShu,
+                  hook(Img_TxShuNullDblClickHook));
+    MV_BIND_CELLS(DTTTXBrowser, MV_EACH_CELL_7, MV_NO_MOVE, Img_DTTTx, {}, TeBtn_DTTTx,
+                  hook(Img_DTTTxNullDblClickHook));
+#undef MV_NO_MOVE
+#undef MV_BIND_CELLS
+#undef MV_BIND_TAB
 }
 
 void TfrmBasicMainForm_Action::ApplyByIndex(ThumbBrowser& browser, int slot) {

@@ -136,6 +136,7 @@ bool ThumbBrowser::FillCell(int k, int record, QString& error) {
     table.SetRecNo(record);
     const QString name = QString::fromStdString(Gb18030ToUtf8(table.AsString("Name")));
     captions_[k - 1]->setText(name);
+    cells_[k - 1]->setAccessibleName(name);  // a picture cell is named by its caption
     if (data_.PageNames) (*data_.PageNames)[k - 1] = name;
     if (!data_.Thumbs) return true;
     try {

@@ -43,6 +43,12 @@ bool Near(uint32_t argb, uint32_t rgb) {
 
 class FramesTest : public StudioTest {
 protected:
+    // The picture list holds one demo photo.
+    void ListOnePhoto() {
+        const QStringList photos = QDir(Path("pictures")).entryList({"*.jpg"}, QDir::Files);
+        ASSERT_FALSE(photos.isEmpty());
+        WriteAll(Path("SelectFile.txt"), (Path("pictures/" + photos[0]) + "\r\n").toUtf8());
+    }
     TestForm& StartWithSets(QSize screen, int frames, int brokenMask = -1) {
         ScreenInfo::setOverride(screen);
         // Masks of another size than their pictures: both are stretched to the canvas.
@@ -134,9 +140,7 @@ TEST_F(FramesTest, FailedApplyChangesNothingAndIsReportedOnce) {
 }
 
 TEST_F(FramesTest, ShowOnlyTheFrameClearsThePictureAndTheListSelection) {
-    const QStringList photos = QDir(Path("pictures")).entryList({"*.jpg"}, QDir::Files);
-    ASSERT_FALSE(photos.isEmpty());
-    WriteAll(Path("SelectFile.txt"), (Path("pictures/" + photos[0]) + "\r\n").toUtf8());
+    ListOnePhoto();
     WriteAll(Path("ZorvIni.ini"), "[UI]\r\nCurrPic=1\r\n");
     TestForm& f = StartWithSets({1024, 768}, 14);
     ASSERT_EQ(f.FHengPicLayer->bitmap().width(), 804);
@@ -152,9 +156,7 @@ TEST_F(FramesTest, ShowOnlyTheFrameClearsThePictureAndTheListSelection) {
 }
 
 TEST_F(FramesTest, PortraitStartShowsTheStoredPageOnThePortraitBrowser) {
-    const QStringList photos = QDir(Path("pictures")).entryList({"*.jpg"}, QDir::Files);
-    ASSERT_FALSE(photos.isEmpty());
-    WriteAll(Path("SelectFile.txt"), (Path("pictures/" + photos[0]) + "\r\n").toUtf8());
+    ListOnePhoto();
     // A stored page beyond the last is taken as the last.
     WriteAll(Path("ZorvIni.ini"), "[UI]\r\nCurrPic=1\r\nZorvStyle=0\r\nCurrPage=7\r\nZorvFrm=1\r\n");
     TestForm& f = StartWithSets({1024, 768}, 25);
