@@ -165,7 +165,8 @@ void Form::ApplyDTTTX(int slot) {
     if (slot < 0 || slot >= DTTTXPageNames.size() || DTTTXPageNames[slot].isEmpty()) return;
     if (!HasPicture(FDTTPicLayer)) return;
     BusyCursor busy;
-    FDTTTXSlot = slot;
+    // A saved sticker first gets its stamp back, over the picture of the effect before (if
+    // there was one: "TempTX.bmp" holds nothing else).
     if (FDTTSaved) {
         if (FYZhDTTSlot == -1) {
             LoadDTTPicture(QString::fromLatin1(files::DTTTempBmp));
@@ -179,6 +180,7 @@ void Form::ApplyDTTTX(int slot) {
     // Kept on disk first, so the layer and "TempTX.bmp" never disagree.
     WriteBmp32File(files::TempTXBmp, result);
     FDTTPicLayer->setBitmap(std::move(result));
+    FDTTTXSlot = slot;
 }
 
 void Form::RestoreDTTTXPicture(int txSlot) {

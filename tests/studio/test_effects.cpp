@@ -176,5 +176,23 @@ TEST_F(EffectsTest, StickerEffectStaysUnderAStampUntilRestored) {
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 
+// A saved sticker with a stamp: the first effect puts the stamp back over the camera picture
+// (there is no earlier effect to restore) and then applies itself.
+TEST_F(EffectsTest, FirstEffectOnASavedStampedSticker) {
+    TestForm& f = Start();
+    f.YZhDTTBrowser->Bound().DblClick[0]();
+    ASSERT_EQ(f.FYZhDTTSlot, 0);
+    f.FDTTSaved = true;
+    Bitmap32 camera = ReadPictureFile("Temp/DTTtemp.bmp");
+    MirrorHorizontal(camera);
+    const int slot = f.DTTTXPageNames.indexOf(QStringLiteral("灰1"));
+    ASSERT_GE(slot, 0);
+    f.DTTTXBrowser->Bound().DblClick[slot]();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    EXPECT_EQ(f.FDTTTXSlot, slot);
+    EXPECT_EQ(f.FDTTPicLayer->bitmap(), Effect("灰1", camera));
+    EXPECT_TRUE(f.FDTTYZhShown);
+}
+
 }  // namespace
 }  // namespace mv
