@@ -365,6 +365,28 @@ TEST_F(CodecFiles, FilesRoundTripThroughJpegAndBitmapHelpers) {
     const uint8_t text[] = "hello";
     WriteFileAtomic(Path("x.txt"), text, 5);
     EXPECT_THROW(ReadPictureFile(Path("x.txt")), FormatError);
+
+    // JPEG files are read in blocks as decoding goes: a short or empty file is named in the
+    // error, and so is anything that is not a regular file.
+    const std::vector<uint8_t> whole = ReadFileBytes(Path("out.jpg"));
+    WriteFileAtomic(Path("cut.jpg"), whole.data(), whole.size() / 2);
+    WriteFileAtomic(Path("empty.jpg"), whole.data(), 0);
+    WriteFileAtomic(Path("two.jpg"), whole.data(), 2);
+    for (const char* name : {"cut.jpg", "empty.jpg", "two.jpg"}) {
+        for (auto read : {+[](const std::string& f) { (void)ReadJpegFile(f); },
+                          +[](const std::string& f) { (void)ReadJpegFile32(f); },
+                          +[](const std::string& f) { (void)ReadPictureFile(f); }}) {
+            try {
+                read(Path(name));
+                ADD_FAILURE() << name << " accepted";
+            } catch (const FormatError& e) {
+                EXPECT_NE(std::string(e.what()).find(Path(name)), std::string::npos) << e.what();
+            }
+        }
+    }
+    EXPECT_THROW(ReadJpegFile32(dir_.string()), FileError);
+    EXPECT_THROW(ReadPictureFile(dir_.string()), FileError);
+    EXPECT_THROW(ReadPictureFile(Path("none.jpg")), FileError);
 }
 
 // Narrow rows go out in blocks, wide ones straight from the bitmap, IOV_MAX at a time.
