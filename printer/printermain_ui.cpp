@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "platform/guards.h"
 #include "printer/printermain.h"
@@ -166,22 +167,25 @@ void TFrmPrinterMain::BuildUi() {
     QPushButton* sameW = button("TeButton13", QStringLiteral("宽"));
     int column = 0;
     for (QPushButton* b : {up, down, left, right, sameH, sameW}) g->addWidget(b, 2, column++);
-    g->addWidget(label("TeLabel1", QStringLiteral("长：")), 3, 0);
-    Ed_Map_H = edit("Ed_Map_H");
-    g->addWidget(Ed_Map_H, 3, 1, 1, 2);
-    g->addWidget(label("TeLabel2", QStringLiteral("宽：")), 3, 3);
-    Ed_Map_W = edit("Ed_Map_W");
-    g->addWidget(Ed_Map_W, 3, 4, 1, 2);
+    // A row of two captioned number boxes.
+    auto boxes = [&](int row, const char* l1, const QString& c1, const char* e1, const char* l2,
+                     const QString& c2, const char* e2) {
+        QLineEdit* first = edit(e1);
+        QLineEdit* second = edit(e2);
+        g->addWidget(label(l1, c1), row, 0);
+        g->addWidget(first, row, 1, 1, 2);
+        g->addWidget(label(l2, c2), row, 3);
+        g->addWidget(second, row, 4, 1, 2);
+        return std::pair{first, second};
+    };
+    std::tie(Ed_Map_H, Ed_Map_W) =
+        boxes(3, "TeLabel1", QStringLiteral("长："), "Ed_Map_H", "TeLabel2", QStringLiteral("宽："), "Ed_Map_W");
     QPushButton* restore = button("TeButton2", QStringLiteral("复原"));
     QPushButton* size = button("Btn_EditXY", QStringLiteral("修改"));
     g->addWidget(restore, 4, 0, 1, 3);
     g->addWidget(size, 4, 3, 1, 3);
-    g->addWidget(label("TeLabel3", QStringLiteral("X ：")), 5, 0);
-    Ed_Map_X = edit("Ed_Map_X");
-    g->addWidget(Ed_Map_X, 5, 1, 1, 2);
-    g->addWidget(label("TeLabel4", QStringLiteral("Y ：")), 5, 3);
-    Ed_Map_Y = edit("Ed_Map_Y");
-    g->addWidget(Ed_Map_Y, 5, 4, 1, 2);
+    std::tie(Ed_Map_X, Ed_Map_Y) =
+        boxes(5, "TeLabel3", QStringLiteral("X ："), "Ed_Map_X", "TeLabel4", QStringLiteral("Y ："), "Ed_Map_Y");
     QPushButton* four = button("Btn_4", QStringLiteral("4寸"));
     QPushButton* five = button("Btn_5", QStringLiteral("5寸"));
     QPushButton* move = button("TeButton5", QStringLiteral("修改"));
@@ -218,8 +222,8 @@ void TFrmPrinterMain::BuildUi() {
     }
     root->addWidget(status);
 
-    auto forward = [this](QPushButton* b, void (TFrmPrinterMain::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
+    auto forward = [this](QAbstractButton* b, void (TFrmPrinterMain::*handler)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
     };
     forward(del, &TFrmPrinterMain::TeButton1Click);
     forward(restore, &TFrmPrinterMain::TeButton2Click);
@@ -237,14 +241,11 @@ void TFrmPrinterMain::BuildUi() {
     forward(right, &TFrmPrinterMain::TeButton9Click);
     forward(sameH, &TFrmPrinterMain::TeButton12Click);
     forward(sameW, &TFrmPrinterMain::TeButton13Click);
-    auto tool = [this](QToolButton* b, void (TFrmPrinterMain::*handler)()) {
-        connect(b, &QToolButton::clicked, this, [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
-    };
-    tool(Btn_NewPrint, &TFrmPrinterMain::Btn_NewPrintClick);
-    tool(Btn_OpenMap, &TFrmPrinterMain::Btn_OpenMapClick);
-    tool(TeSpeedButton3, &TFrmPrinterMain::TeSpeedButton3Click);
-    tool(TeSpeedButton2, &TFrmPrinterMain::TeSpeedButton2Click);
-    tool(TeSpeedButton1, &TFrmPrinterMain::TeSpeedButton1Click);
+    forward(Btn_NewPrint, &TFrmPrinterMain::Btn_NewPrintClick);
+    forward(Btn_OpenMap, &TFrmPrinterMain::Btn_OpenMapClick);
+    forward(TeSpeedButton3, &TFrmPrinterMain::TeSpeedButton3Click);
+    forward(TeSpeedButton2, &TFrmPrinterMain::TeSpeedButton2Click);
+    forward(TeSpeedButton1, &TFrmPrinterMain::TeSpeedButton1Click);
     connect(TeChkBox_Show, &QCheckBox::clicked, this,
             [this] { Guarded(this, [&] { TeChkBox_ShowClick(); }); });
     connect(TeList_Map, &QListWidget::itemClicked, this,
