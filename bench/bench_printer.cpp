@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -30,6 +31,23 @@ namespace {
 
 using namespace mv;
 using Clock = std::chrono::steady_clock;
+
+// CPU time of this thread: on a loaded machine the wall clock also counts other programs.
+static double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Median and worst of per-step times, wall and CPU.
+void StepCounters(benchmark::State& state, std::vector<double> wall, std::vector<double> cpu) {
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["median_ms"] = wall[wall.size() / 2];
+    state.counters["worst_ms"] = wall.back();
+    state.counters["median_cpu_ms"] = cpu[cpu.size() / 2];
+    state.counters["worst_cpu_ms"] = cpu.back();
+}
 
 QApplication& App() {
     static int argc = 1;
@@ -75,16 +93,21 @@ class TimedSystemPrinter : public PrinterDevice {
     }
     void drawTile(const QImage& tile, QPoint at) override {
         const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
         painter_.drawImage(at, tile);
+        qtCpuMs += ThreadCpuMs() - c0;
         qtDraw += Clock::now() - t0;
     }
     void endJob() override {
         const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
         painter_.end();
+        qtCpuMs += ThreadCpuMs() - c0;
         qtEnd += Clock::now() - t0;
     }
     bool setupDialog(QWidget*) override { return false; }
     Clock::duration qtDraw{}, qtEnd{};
+    double qtCpuMs = 0;
     QPrinter printer_;
 
   private:
@@ -163,14 +186,15 @@ void BM_PrintJobToCups(benchmark::State& state) {
     page.form->FHasPrinter = true;
     TFrmPrintMap* window = page.form->FrmPrintMap;
     window->FormShow();
-    Clock::duration total{};
-    int runs = 0;
     for (auto _ : state) {
         printer.qtDraw = printer.qtEnd = {};
+        printer.qtCpuMs = 0;
         const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
         window->TeBtn_PrintOkClick();
-        total += Clock::now() - t0;
-        ++runs;
+        state.counters["job_cpu_ms"] = ThreadCpuMs() - c0;
+        state.counters["job_ms"] = 1e3 * std::chrono::duration<double>(Clock::now() - t0).count();
+        state.counters["qt_cpu_ms"] = printer.qtCpuMs;
         const double ms = 1e3 * std::chrono::duration<double>(printer.qtDraw + printer.qtEnd).count();
         state.counters["qt_pdf_ms"] = ms;
         state.counters["qt_draw_ms"] = 1e3 * std::chrono::duration<double>(printer.qtDraw).count();
@@ -210,22 +234,22 @@ void BM_DragStep(benchmark::State& state) {
     auto press = Mouse(QEvent::MouseButtonPress, pos, mods);
     QApplication::sendEvent(view->viewport(), &press);
     view->viewport()->repaint();
-    std::vector<double> steps;
+    std::vector<double> wall, cpu;
     int i = 0;
     for (auto _ : state) {
         // Back and forth by 3 screen pixels so the picture stays in view.
         pos += QPointF((i++ / 20) % 2 ? -3 : 3, 0);
         const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
         auto move = Mouse(QEvent::MouseMove, pos, mods);
         QApplication::sendEvent(view->viewport(), &move);
         view->viewport()->repaint();
-        steps.push_back(1e3 * std::chrono::duration<double>(Clock::now() - t0).count());
+        cpu.push_back(ThreadCpuMs() - c0);
+        wall.push_back(1e3 * std::chrono::duration<double>(Clock::now() - t0).count());
     }
     auto release = Mouse(QEvent::MouseButtonRelease, pos, mods);
     QApplication::sendEvent(view->viewport(), &release);
-    std::sort(steps.begin(), steps.end());
-    state.counters["median_ms"] = steps[steps.size() / 2];
-    state.counters["worst_ms"] = steps.back();
+    StepCounters(state, wall, cpu);
 }
 BENCHMARK(BM_DragStep)
     ->ArgsProduct({{15, 100, 2000}, {0, 1}})
@@ -240,15 +264,15 @@ void BM_DragFloorBareWindow(benchmark::State& state) {
     bare.resize(640, 540);
     bare.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    std::vector<double> steps;
+    std::vector<double> wall, cpu;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
         bare.repaint();
-        steps.push_back(1e3 * std::chrono::duration<double>(Clock::now() - t0).count());
+        cpu.push_back(ThreadCpuMs() - c0);
+        wall.push_back(1e3 * std::chrono::duration<double>(Clock::now() - t0).count());
     }
-    std::sort(steps.begin(), steps.end());
-    state.counters["median_ms"] = steps[steps.size() / 2];
-    state.counters["worst_ms"] = steps.back();
+    StepCounters(state, wall, cpu);
 }
 BENCHMARK(BM_DragFloorBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
