@@ -65,8 +65,10 @@ TEST_F(PrinterTest, ReadsTheListFileAndDeletesIt) {
         EXPECT_TRUE(f.TeEng_Main->hasTheme());
         EXPECT_FALSE(QFile::exists(Path("OpenList.txt")));
         ASSERT_EQ(messages_.size(), c.messages) << messages_.join("\n").toStdString();
-        if (c.messages) EXPECT_TRUE(messages_.join("\n").contains(QString::fromUtf8(c.inMessage)))
-            << messages_.join("\n").toStdString();
+        if (c.messages) {
+            EXPECT_TRUE(messages_.join("\n").contains(QString::fromUtf8(c.inMessage)))
+                << messages_.join("\n").toStdString();
+        }
         EXPECT_EQ(f.ImgView->canvasSize(), QSize(3975, 2887));
         EXPECT_EQ(QSize(f.FLayoutPageWidth, f.FLayoutPageHeight), QSize(3990, 2892));
         form_.reset();
