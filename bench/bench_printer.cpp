@@ -49,13 +49,14 @@ void StepCounters(benchmark::State& state, std::vector<double> wall, std::vector
     state.counters["worst_cpu_ms"] = cpu.back();
 }
 
-QApplication& App() {
+// One application object for the whole benchmark program, whichever benchmark makes it.
+void App() {
     static int argc = 1;
     static char name[] = "mirvane_bench";
     static char* argv[] = {name, nullptr};
+    if (QApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    new QApplication(argc, argv);
 }
 
 // Drops every tile: the printer side of our own work.

@@ -150,6 +150,7 @@ void WebBrowser::load(const QUrl& url, bool newEntry) {
     cancel();
     newEntry_ = newEntry;
     failed_ = false;
+    emit loadStarted(url);
     if (IsFile(url)) {
         const QString path = url.toLocalFile();
         QString error;

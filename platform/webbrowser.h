@@ -46,6 +46,8 @@ class WebBrowser : public QTextBrowser {
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
 
   signals:
+    // A load begins (navigation, back, forward, refresh).
+    void loadStarted(const QUrl& url);
     // Every page shown, an error page included (as the platform browser did).
     void documentComplete(const QUrl& url);
 

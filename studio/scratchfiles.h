@@ -34,5 +34,11 @@ inline constexpr const char* SampleJpg = "Sample.jpg";
 inline constexpr const char* SampleBmp = "Temp/Sample.bmp";
 inline constexpr const char* DataFolder = "Data";
 inline constexpr const char* SystemFolder = "System";
+// The print hand-off: the list both programs share and the programs it starts.
+inline constexpr const char* HandOffList = "OpenList.txt";
+inline constexpr const char* LayoutProgram = "printer/LantorvixV2.0";
+inline constexpr const char* StickerPrintProgram = "printer/MirvanePrinter";
+inline constexpr const char* WallpaperFolder = "Wallpaper";  // in the program folder
+inline constexpr const char* HelpPage = "help/help.html";    // in the program folder
 
 }  // namespace mv::files

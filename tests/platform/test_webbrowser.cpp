@@ -39,7 +39,10 @@ TEST_F(WebBrowserTest, NavigatesFollowsLinksAndWalksTheHistory) {
     browser.goForward();
     EXPECT_FALSE(browser.isLoading());
 
+    QSignalSpy started(&browser, &mv::WebBrowser::loadStarted);
     ASSERT_TRUE(Step([&] { browser.navigate(server.url(QStringLiteral("/index.html")).toString()); }));
+    ASSERT_EQ(started.count(), 1);
+    EXPECT_EQ(started[0][0].toUrl(), server.url(QStringLiteral("/index.html")));
     EXPECT_TRUE(Text().contains(QStringLiteral("首页")));
     EXPECT_FALSE(browser.lastLoadFailed());
 

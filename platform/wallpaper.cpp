@@ -1,0 +1,117 @@
+#include "platform/wallpaper.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "core/codec.h"
+#include "core/errors.h"
+#include "platform/processrunner.h"
+
+namespace mv {
+
+DesktopWallpaperSetter::DesktopWallpaperSetter(ProcessRunner* runner, QString desktops)
+    : runner_(runner) {
+    for (const QString& d : desktops.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        desktops_.append(d.trimmed().toUpper());
+}
+
+bool DesktopWallpaperSetter::run(const QString& program, const QStringList& arguments,
+                                 QString* error, QByteArray* output) {
+    const RunResult r = runner_->run(program, arguments, kTimeoutMs);
+    if (!r.ok()) {
+        *error = r.reason(program);
+        return false;
+    }
+    if (output) *output = r.output;
+    return true;
+}
+
+bool DesktopWallpaperSetter::setWallpaper(const QString& pictureFile, QString* error) {
+    const QString file = QFileInfo(pictureFile).absoluteFilePath();
+    for (const QString& d : desktops_) {
+        if (d == QLatin1String("GNOME") || d == QLatin1String("UNITY") ||
+            d == QLatin1String("BUDGIE") || d == QLatin1String("BUDGIE-DESKTOP"))
+            return setGnome(file, error);
+        if (d == QLatin1String("KDE")) return setKde(file, error);
+        if (d == QLatin1String("XFCE")) return setXfce(file, error);
+    }
+    *error = desktops_.isEmpty()
+                 ? QStringLiteral("不知道当前使用的桌面（没有设置 XDG_CURRENT_DESKTOP）")
+                 : QStringLiteral("不支持的桌面：") + desktops_.join(QLatin1Char(':'));
+    return false;
+}
+
+bool DesktopWallpaperSetter::setGnome(const QString& file, QString* error) {
+    const QString gs = QStringLiteral("gsettings");
+    const QString schema = QStringLiteral("org.gnome.desktop.background");
+    // QUrl::fromLocalFile percent-encodes blanks and every non-ASCII character.
+    const QString uri = QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded());
+    if (!run(gs, {QStringLiteral("set"), schema, QStringLiteral("picture-uri"), uri}, error))
+        return false;
+    // The dark variant exists from GNOME 42 on; older desktops do not know the key.
+    QByteArray keys;
+    if (run(gs, {QStringLiteral("list-keys"), schema}, error, &keys) &&
+        keys.split('\n').contains("picture-uri-dark")) {
+        if (!run(gs, {QStringLiteral("set"), schema, QStringLiteral("picture-uri-dark"), uri},
+                 error))
+            return false;
+    }
+    return run(gs,
+               {QStringLiteral("set"), schema, QStringLiteral("picture-options"),
+                QStringLiteral("stretched")},
+               error);
+}
+
+bool DesktopWallpaperSetter::setKde(const QString& file, QString* error) {
+    return run(QStringLiteral("plasma-apply-wallpaperimage"), {file}, error);
+}
+
+bool DesktopWallpaperSetter::setXfce(const QString& file, QString* error) {
+    const QString xq = QStringLiteral("xfconf-query");
+    const QString channel = QStringLiteral("xfce4-desktop");
+    QByteArray list;
+    if (!run(xq, {QStringLiteral("-c"), channel, QStringLiteral("-l")}, error, &list))
+        return false;
+    int found = 0;
+    for (const QByteArray& raw : list.split('\n')) {
+        const QString prop = QString::fromUtf8(raw.trimmed());
+        if (!prop.endsWith(QLatin1String("/last-image"))) continue;
+        ++found;
+        if (!run(xq, {QStringLiteral("-c"), channel, QStringLiteral("-p"), prop,
+                      QStringLiteral("-s"), file},
+                 error))
+            return false;
+        const QString style = prop.left(prop.size() - int(qstrlen("last-image"))) +
+                              QStringLiteral("image-style");
+        // 3 = stretched.
+        if (!run(xq, {QStringLiteral("-c"), channel, QStringLiteral("-p"), style,
+                      QStringLiteral("-s"), QStringLiteral("3")},
+                 error))
+            return false;
+    }
+    if (found == 0) {
+        *error = QStringLiteral("xfce4-desktop 中没有找到桌面背景设置");
+        return false;
+    }
+    return true;
+}
+
+QString WriteWallpaperFile(const QString& folder, const Bitmap32& bmp) {
+    QDir dir(folder);
+    if (!dir.exists() && !QDir().mkpath(dir.absolutePath()))
+        throw FileError("Cannot create folder " + QDir::toNativeSeparators(dir.absolutePath()).toStdString());
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    QString name = QStringLiteral("wallpaper-%1.bmp").arg(stamp);
+    for (int n = 2; dir.exists(name); ++n) name = QStringLiteral("wallpaper-%1-%2.bmp").arg(stamp).arg(n);
+    const QString path = dir.absoluteFilePath(name);
+    WriteBmp32File(path.toStdString(), bmp);
+    for (const QString& old :
+         dir.entryList({QStringLiteral("wallpaper-*.bmp")}, QDir::Files)) {
+        if (old != name) dir.remove(old);
+    }
+    return path;
+}
+
+}  // namespace mv

@@ -1,0 +1,44 @@
+// Setting the desktop wallpaper. The desktop named in XDG_CURRENT_DESKTOP is told through
+// its own command-line tool; the picture is first copied to a file of its own under a fresh
+// name, since desktops do not reload a file whose name they already show.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "core/bitmap.h"
+
+namespace mv {
+
+class ProcessRunner;
+
+class WallpaperSetter {
+  public:
+    virtual ~WallpaperSetter() = default;
+    // True when the desktop took the picture; else false with the reason in *error.
+    virtual bool setWallpaper(const QString& pictureFile, QString* error) = 0;
+};
+
+class DesktopWallpaperSetter : public WallpaperSetter {
+  public:
+    static constexpr int kTimeoutMs = 10000;
+
+    // desktops: the XDG_CURRENT_DESKTOP value (a colon list, any letter case).
+    DesktopWallpaperSetter(ProcessRunner* runner, QString desktops);
+    bool setWallpaper(const QString& pictureFile, QString* error) override;
+
+  private:
+    bool setGnome(const QString& file, QString* error);
+    bool setKde(const QString& file, QString* error);
+    bool setXfce(const QString& file, QString* error);
+    bool run(const QString& program, const QStringList& arguments, QString* error,
+             QByteArray* output = nullptr);
+
+    ProcessRunner* runner_;
+    QStringList desktops_;
+};
+
+// Writes bmp as a 32-bit BMP file "wallpaper-<time>.bmp" in folder (made when missing) and
+// removes the older ones there; returns the absolute path. Throws mv::FileError.
+QString WriteWallpaperFile(const QString& folder, const Bitmap32& bmp);
+
+}  // namespace mv

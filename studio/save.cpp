@@ -1,0 +1,295 @@
+// Save, wallpaper and full screen: every command that turns an edit view into one flat
+// picture, and the window's Enter and Esc keys.
+#include <QApplication>
+#include <QBoxLayout>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+#include "core/codec.h"
+#include "core/errors.h"
+#include "core/savepicture.h"
+#include "platform/guards.h"
+#include "platform/messagebox.h"
+#include "platform/processrunner.h"
+#include "platform/registry.h"
+#include "platform/screeninfo.h"
+#include "platform/wallpaper.h"
+#include "studio/basicmainform_action.h"
+#include "studio/scratchfiles.h"
+
+namespace mv {
+
+namespace {
+
+// Runs f when the scope ends, also on an exception.
+template <class F>
+struct AtExit {
+    F f;
+    ~AtExit() { f(); }
+};
+template <class F>
+AtExit(F) -> AtExit<F>;
+
+QPushButton* ToolButton(QWidget* parent, const char* name, const QString& caption,
+                        const QString& hint) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    b->setAccessibleDescription(hint);
+    return b;
+}
+
+}  // namespace
+
+double TfrmBasicMainForm_Action::FullScreenScale(QSize picture, QSize screen, double scale) {
+    if (picture.isEmpty() || screen.isEmpty()) return scale;
+    return std::min({scale, 0.9 * screen.width() / picture.width(),
+                     0.9 * screen.height() / picture.height()});
+}
+
+void TfrmBasicMainForm_Action::ClearToWhite(ImageView* view) {
+    Bitmap32& b = view->bitmap();
+    std::fill(b.data(), b.data() + b.pixelCount(), 0xFFFFFFFFu);
+    view->bitmapChanged();
+}
+
+void TfrmBasicMainForm_Action::ClearDialogName(QFileDialog* dialog) {
+    // selectFile() ignores an empty name; the name field is the dialog's own line edit.
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->clear();
+}
+
+void TfrmBasicMainForm_Action::BuildSaveControls() {
+    // The strips sit under the edit views, inside their group boxes.
+    auto strip = [this](ImageView* view) {
+        auto* box = qobject_cast<QBoxLayout*>(view->parentWidget()->layout());
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        box->addLayout(row);
+        return row;
+    };
+    QWidget* heng = ImgView_Main_Edit_Img->parentWidget();
+    QHBoxLayout* hengRow = strip(ImgView_Main_Edit_Img);
+    Btn_Pic_Save = ToolButton(heng, "Btn_Pic_Save", QStringLiteral("保存"), QStringLiteral("保持当前图片"));
+    TeBtn_WallPaper = ToolButton(heng, "TeBtn_WallPaper", QStringLiteral("设为墙纸"), QStringLiteral("设置成桌面"));
+    TeBtn_FullScreen = ToolButton(heng, "TeBtn_FullScreen", QStringLiteral("全屏"), QStringLiteral("全屏预览图片"));
+    TeButton7 = ToolButton(heng, "TeButton7", QStringLiteral("打印"), QStringLiteral("打印当前图片"));
+    for (QPushButton* b : {Btn_Pic_Save, TeBtn_WallPaper, TeBtn_FullScreen, TeButton7}) hengRow->addWidget(b);
+
+    QWidget* shu = ImgView_EditShu->parentWidget();
+    QHBoxLayout* shuRow = strip(ImgView_EditShu);
+    TeButton38 = ToolButton(shu, "TeButton38", QStringLiteral("保存"), QStringLiteral("保持当前图片"));
+    TeButton37 = ToolButton(shu, "TeButton37", QStringLiteral("全屏"), QStringLiteral("全屏预览图片"));
+    TeButton40 = ToolButton(shu, "TeButton40", QStringLiteral("打印"), QStringLiteral("打印当前图片"));
+    for (QPushButton* b : {TeButton38, TeButton37, TeButton40}) shuRow->addWidget(b);
+
+    auto on = [this](QPushButton* b, void (TfrmBasicMainForm_Action::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
+    };
+    on(Btn_Pic_Save, &TfrmBasicMainForm_Action::Btn_Pic_SaveClick);
+    on(TeButton38, &TfrmBasicMainForm_Action::TeButton38Click);
+    on(TeBtn_WallPaper, &TfrmBasicMainForm_Action::TeBtn_WallPaperClick);
+    on(TeBtn_FullScreen, &TfrmBasicMainForm_Action::TeBtn_FullScreenClick);
+    on(TeButton37, &TfrmBasicMainForm_Action::TeButton37Click);
+    on(TeButton7, &TfrmBasicMainForm_Action::TeButton7Click);
+    on(TeButton40, &TfrmBasicMainForm_Action::TeButton40Click);
+
+    // Qt's own dialog, so it wears the skin like every other window.
+    TeSavePic_Dlg = new QFileDialog(this, QStringLiteral("保存图片"));
+    TeSavePic_Dlg->setObjectName(QStringLiteral("TeSavePic_Dlg"));
+    TeSavePic_Dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+    TeSavePic_Dlg->setAcceptMode(QFileDialog::AcceptSave);
+    TeSavePic_Dlg->setFileMode(QFileDialog::AnyFile);
+    TeSavePic_Dlg->setNameFilters({QStringLiteral("JPEG Image File (*.jpg)"),
+                                   QStringLiteral("JPEG Image File (*.jpeg)"),
+                                   QStringLiteral("Bitmaps (*.bmp)")});
+
+    // The full-screen view is a window of its own, so the main window stays as it is.
+    FrmFullScreen = new QWidget(this, Qt::Window | Qt::FramelessWindowHint);
+    FrmFullScreen->setObjectName(QStringLiteral("FrmFullScreen"));
+    FrmFullScreen->setStyleSheet(QStringLiteral("background: black;"));
+    auto* fsLayout = new QVBoxLayout(FrmFullScreen);
+    fsLayout->setContentsMargins(0, 0, 0, 0);
+    ImgView_EditFullScreen = new ImageView(FrmFullScreen);
+    ImgView_EditFullScreen->setObjectName(QStringLiteral("ImgView_EditFullScreen"));
+    ImgView_EditFullScreen->setFrameShape(QFrame::NoFrame);
+    ImgView_EditFullScreen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ImgView_EditFullScreen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fsLayout->addWidget(ImgView_EditFullScreen);
+    connect(ImgView_EditFullScreen, &ImageView::paintStage, this,
+            [this](ImageView* v, QImage& buffer, int stage) { ImgView_EditFullScreenPaintStage(v, buffer, stage); });
+    // A click anywhere leaves full screen as Esc does.
+    connect(ImgView_EditFullScreen, &ImageView::mouseDown, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int, Layer*) {
+                Guarded(this, [&] { FormKeyDown(Qt::Key_Escape); });
+            });
+    qApp->installEventFilter(this);
+}
+
+// ---- flatten and save ----
+
+void TfrmBasicMainForm_Action::FlattenViewToFile(ImageView* view) {
+    // An edit view's sizing frame is hidden meanwhile and its layer selected again after.
+    EditCanvas* canvas = view == Heng.View ? &Heng : view == Shu.View ? &Shu : nullptr;
+    Layer* keep = canvas ? canvas->Selected : nullptr;
+    if (canvas) SelectLayer(*canvas, nullptr);
+    AtExit reselect{[&] {
+        if (canvas) SelectLayer(*canvas, keep);
+    }};
+    view->setBitmap(view->renderToBitmap());
+    WriteBmp32File(files::TempBmp, view->bitmap());
+}
+
+void TfrmBasicMainForm_Action::SavePictureAs(ImageView* view) {
+    if (TeSavePic_Dlg->exec() != QDialog::Accepted) return;
+    const QString name = TeSavePic_Dlg->selectedFiles().value(0);
+    if (name.isEmpty()) return;
+    AtExit white{[view] { ClearToWhite(view); }};
+    BusyCursor busy;
+    FlattenViewToFile(view);
+    try {
+        SavePictureFile(NativePath(name), view->bitmap());
+    } catch (const Error& e) {
+        MessageBox::notice(this, QStringLiteral("无法保存图片：") + name + QStringLiteral("\n") +
+                                     QString::fromStdString(e.what()));
+        return;
+    }
+    ClearDialogName(TeSavePic_Dlg);
+}
+
+void TfrmBasicMainForm_Action::Btn_Pic_SaveClick() {
+    SelectHengLayer(nullptr);
+    SavePictureAs(ImgView_Main_Edit_Img);
+}
+
+void TfrmBasicMainForm_Action::TeButton38Click() {
+    SelectShuLayer(nullptr);
+    SavePictureAs(ImgView_EditShu);
+}
+
+// ---- wallpaper ----
+
+void TfrmBasicMainForm_Action::TeBtn_WallPaperClick() {
+    BusyCursor busy;
+    AtExit white{[this] { ClearToWhite(ImgView_Main_Edit_Img); }};
+    RegistryStore reg(QStringLiteral("HKEY_CURRENT_USER"));
+    const bool keyOpen = reg.openKey(QStringLiteral("Control Panel\\DeskTop"), false);
+    if (keyOpen) {
+        reg.writeString(QStringLiteral("TileWallPaper"), QStringLiteral("0"));
+        reg.writeString(QStringLiteral("WallPaperStyle"), QStringLiteral("2"));
+    }
+    FlattenViewToFile(ImgView_Main_Edit_Img);
+    // Never "temp.bmp": the next flatten would change the desktop's picture under it.
+    const QString file = WriteWallpaperFile(FProgramDir + QStringLiteral("Wallpaper"),
+                                            ImgView_Main_Edit_Img->bitmap());
+    if (keyOpen) reg.writeString(QStringLiteral("WallPaper"), file);
+    std::unique_ptr<WallpaperSetter> own;
+    WallpaperSetter* setter = FWallpaperSetter.get();
+    if (!setter) {
+        own = std::make_unique<DesktopWallpaperSetter>(
+            Runner(), qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+        setter = own.get();
+    }
+    QString error;
+    if (!setter->setWallpaper(file, &error))
+        MessageBox::notice(this, QStringLiteral("设置墙纸失败：") + error);
+}
+
+ProcessRunner* TfrmBasicMainForm_Action::Runner() {
+    if (!FProcessRunner) FProcessRunner = std::make_unique<QProcessRunner>();
+    return FProcessRunner.get();
+}
+
+// ---- full screen ----
+
+void TfrmBasicMainForm_Action::TeBtn_FullScreenClick() {
+    EnterFullScreen(ImgView_Main_Edit_Img, kHengFullScreenScale);
+}
+
+void TfrmBasicMainForm_Action::TeButton37Click() {
+    EnterFullScreen(ImgView_EditShu, kShuFullScreenScale);
+}
+
+void TfrmBasicMainForm_Action::EnterFullScreen(ImageView* view, double scale) {
+    MessageBox::notice(this, QStringLiteral("按ESC键返回！！！"));
+    BusyCursor busy;
+    FlattenViewToFile(view);
+    SetFullScreenPaintStage();
+    FFullScreenScale = scale;
+    // The window covers the screen itself: without a window manager nothing else would.
+    const QScreen* s = screen();
+    FrmFullScreen->setGeometry(QRect(s ? s->geometry().topLeft() : QPoint(), ScreenInfo::size()));
+    ShowFullScreen(view->canvasSize().width(), view->canvasSize().height(),
+                   QString::fromLatin1(files::TempBmp));
+    FrmFullScreen->show();
+    FrmFullScreen->raise();
+    FrmFullScreen->activateWindow();
+}
+
+void TfrmBasicMainForm_Action::ShowFullScreen(int width, int height, const QString& fileName) {
+    ImgView_EditFullScreen->clearLayers();
+    ImgView_EditFullScreen->setScale(
+        FullScreenScale(QSize(width, height), ScreenInfo::size(), FFullScreenScale));
+    ImgView_EditFullScreen->setCanvasSize(width, height, 0xFFFFFFFF);
+    AddFullScreenLayer(width, height, fileName);
+}
+
+void TfrmBasicMainForm_Action::AddFullScreenLayer(int width, int height, const QString& fileName) {
+    auto* layer = ImgView_EditFullScreen->addLayer<BitmapLayer>();
+    try {
+        layer->setBitmap(ReadPictureFile(NativePath(fileName)));
+        layer->setDrawMode(BitmapLayer::DrawMode::Blend);
+        layer->setLocation(QRectF(0, 0, width, height));
+        layer->setSmooth(true);
+        layer->setScaled(true);
+    } catch (...) {
+        ImgView_EditFullScreen->removeLayer(layer);
+        throw;
+    }
+}
+
+void TfrmBasicMainForm_Action::SetFullScreenPaintStage() {
+    ImgView_EditFullScreen->setFirstStageCustom(true);
+}
+
+void TfrmBasicMainForm_Action::ImgView_EditFullScreenPaintStage(ImageView*, QImage& buffer, int) {
+    PaintFullScreenBackground(buffer);
+}
+
+void TfrmBasicMainForm_Action::PaintFullScreenBackground(QImage& buffer) {
+    buffer.fill(0xFF000000u);
+}
+
+// ---- keys ----
+
+void TfrmBasicMainForm_Action::FormKeyDown(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        TeBtn_DTT_EndClick();
+    } else if (key == Qt::Key_Escape) {
+        FrmFullScreen->hide();
+        ClearToWhite(ImgView_Main_Edit_Img);
+        ClearToWhite(ImgView_EditShu);
+    }
+}
+
+bool TfrmBasicMainForm_Action::eventFilter(QObject* watched, QEvent* event) {
+    // Key preview: read Enter and Esc once per press, where it first arrives (it travels up
+    // the parents afterwards), for this window and the full-screen view; pass them on.
+    if (event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        const bool first = w && (w == focus || (!focus && w->isWindow()));
+        if (first && (w->window() == this || w->window() == FrmFullScreen)) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+                Guarded(this, [&] { FormKeyDown(key); });
+        }
+    }
+    return TfrmBasicMainForm_DB::eventFilter(watched, event);
+}
+
+}  // namespace mv
