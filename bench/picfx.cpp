@@ -143,16 +143,23 @@ int main(int argc, char** argv) {
                         (effect.arg == Arg::Number ? " (a whole number)" : " (a colour #RRGGBB)"));
         }
     }
+    const std::string in = argv[2];
     try {
-        const MappedFile input(argv[2]);
+        // The result is renamed over the output: over the input it would replace the picture.
+        if (SameFile(in, argv[3])) return Fail(std::string(argv[3]) + ": is the input file");
+        const MappedFile input(in);
         const uint8_t* bytes = input.data();
         Bitmap24 picture;
-        if (input.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
-            picture = DecodeJpeg(bytes, input.size());
-        } else if (input.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-            picture = DecodeBmp24(bytes, input.size());
-        } else {
-            return Fail(std::string(argv[2]) + ": not a JPEG or BMP file");
+        try {
+            if (input.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+                picture = DecodeJpeg(bytes, input.size());
+            } else if (input.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+                picture = DecodeBmp24(bytes, input.size());
+            } else {
+                return Fail(in + ": not a JPEG or BMP file");
+            }
+        } catch (const FormatError& e) {
+            return Fail(in + ": " + e.what());
         }
         effect.apply(picture, arg);
         WriteBmp24File(argv[3], picture);

@@ -18,8 +18,14 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kHugeFrom = std::size_t{4} << 20;
 
-// Sanitizer builds keep every block on the heap, where the checker sees overruns.
-#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds keep every block on the heap, where the checker sees overruns (gcc says
+// so with __SANITIZE_ADDRESS__, clang with __has_feature).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MV_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(MV_ADDRESS_SANITIZER)
 constexpr bool kMapLargeBlocks = false;
 #else
 constexpr bool kMapLargeBlocks = true;

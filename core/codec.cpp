@@ -71,9 +71,24 @@ void InstallErrorManager(JpegErrorManager& err) {
     err.message[0] = '\0';
 }
 
+// A progressive file may hold any number of scans, each a pass over the whole coefficient
+// buffer: a small file of thousands of scans keeps the decoder busy for minutes. Real
+// encoders write about ten.
+constexpr int kMaxJpegScans = 256;
+
+void OnJpegProgress(j_common_ptr info) {
+    const int scans = reinterpret_cast<j_decompress_ptr>(info)->input_scan_number;
+    if (scans <= kMaxJpegScans) return;
+    auto* err = reinterpret_cast<JpegErrorManager*>(info->err);
+    std::snprintf(err->message, sizeof err->message, "Too many scans (more than %d)",
+                  kMaxJpegScans);
+    std::longjmp(err->jump, 1);
+}
+
 struct JpegDecoder {
     jpeg_decompress_struct info{};  // zeroed, so destroying it is safe at any stage
     JpegErrorManager err{};
+    jpeg_progress_mgr progress{};
     ~JpegDecoder() { jpeg_destroy_decompress(&info); }
 };
 
@@ -85,6 +100,8 @@ bool ReadJpegHeader(JpegDecoder& d, const uint8_t* data, std::size_t size, J_COL
     d.info.err = &d.err.pub;
     if (setjmp(d.err.jump)) return false;
     jpeg_create_decompress(&d.info);
+    d.progress.progress_monitor = OnJpegProgress;
+    d.info.progress = &d.progress;
     jpeg_mem_src(&d.info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&d.info, TRUE);
     d.info.out_color_space = space;
@@ -192,6 +209,7 @@ void CheckDecodedSize(long long width, long long height, const char* kind) {
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderSize = 40;
+constexpr std::size_t kMaskBytes = 12;  // red, green and blue bit-field masks
 
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Get32(const uint8_t* p) {
@@ -251,8 +269,8 @@ public:
         }
     }
 
-    // Writes the pieces in order, at most IOV_MAX per call.
-    void Write(std::vector<iovec> pieces) {
+    // Writes the pieces in order, at most IOV_MAX per call; pieces is used up.
+    void Write(std::vector<iovec>& pieces) {
         std::size_t first = 0;
         while (first < pieces.size()) {
             const int count =
@@ -270,7 +288,9 @@ public:
         }
     }
     void Write(const uint8_t* data, std::size_t size) {
-        if (size > 0) Write({iovec{const_cast<uint8_t*>(data), size}});
+        if (size == 0) return;
+        std::vector<iovec> piece{iovec{const_cast<uint8_t*>(data), size}};
+        Write(piece);
     }
 
     void Commit() {
@@ -292,16 +312,36 @@ private:
     int fd_ = -1;
 };
 
-// Header, then the rows bottom-up straight from the bitmap: no copy of the picture.
+// Header, then the rows bottom-up. Wide rows go to the kernel straight from the bitmap, at
+// most IOV_MAX at a time; narrow ones are gathered into a block first. Either way the
+// memory used does not grow with the number of rows.
+template <class Bitmap>
 void WriteBmpRows(const std::string& fileName, const std::vector<uint8_t>& header,
-                  const uint8_t* const* rows, int count, std::size_t rowBytes) {
+                  const Bitmap& bmp, std::size_t rowBytes) {
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
     AtomicFile file(fileName);
-    std::vector<iovec> pieces;
-    pieces.reserve(static_cast<std::size_t>(count) + 1);
-    pieces.push_back({const_cast<uint8_t*>(header.data()), header.size()});
-    for (int y = count - 1; y >= 0; --y)
-        pieces.push_back({const_cast<uint8_t*>(rows[y]), rowBytes});
-    file.Write(std::move(pieces));
+    file.Write(header.data(), header.size());
+    auto rowAt = [&](int y) { return reinterpret_cast<const uint8_t*>(bmp.row(y)); };
+    if (rowBytes * IOV_MAX >= kBlock) {
+        std::vector<iovec> pieces;
+        for (int y = bmp.height() - 1; y >= 0; --y) {
+            pieces.push_back({const_cast<uint8_t*>(rowAt(y)), rowBytes});
+            if (pieces.size() == IOV_MAX || y == 0) {
+                file.Write(pieces);
+                pieces.clear();
+            }
+        }
+    } else {
+        std::vector<uint8_t> block;
+        block.reserve(kBlock);
+        for (int y = bmp.height() - 1; y >= 0; --y) {
+            block.insert(block.end(), rowAt(y), rowAt(y) + rowBytes);
+            if (block.size() + rowBytes > kBlock || y == 0) {
+                file.Write(block.data(), block.size());
+                block.clear();
+            }
+        }
+    }
     file.Commit();
 }
 
@@ -412,10 +452,14 @@ BmpLayout ParseBmp(const uint8_t* data, std::size_t size) {
     BmpLayout layout;
     std::size_t headersEnd = kFileHeaderSize + headerSize;
     if (compression == 3 && bits == 32) {  // BI_BITFIELDS: only the standard masks
+        // The three masks follow a 40-byte header or lie inside one of 52 bytes or more.
         const uint8_t* masks = h + kInfoHeaderSize;
         if (headerSize == kInfoHeaderSize) {
-            headersEnd += 12;
+            headersEnd += kMaskBytes;
             if (headersEnd > size) throw FormatError("Truncated bitmap header");
+        } else if (headerSize < kInfoHeaderSize + kMaskBytes) {
+            throw FormatError("Unsupported bitmap header (size " + std::to_string(headerSize) +
+                              ") for colour masks");
         }
         if (Get32(masks) != 0x00FF0000u || Get32(masks + 4) != 0x0000FF00u ||
             Get32(masks + 8) != 0x000000FFu) {
@@ -530,18 +574,14 @@ std::vector<uint8_t> EncodeBmp32(const Bitmap32& bmp) {
 void WriteBmp24File(const std::string& fileName, const Bitmap24& bmp) {
     const std::vector<uint8_t> header =
         BmpHeaders(bmp.width(), bmp.height(), 24, bmp.stride() * bmp.height());
-    std::vector<const uint8_t*> rows(static_cast<std::size_t>(bmp.height()));
-    for (int y = 0; y < bmp.height(); ++y) rows[y] = bmp.row(y);
-    WriteBmpRows(fileName, header, rows.data(), bmp.height(), bmp.stride());
+    WriteBmpRows(fileName, header, bmp, bmp.stride());
 }
 
 void WriteBmp32File(const std::string& fileName, const Bitmap32& bmp) {
     const std::size_t stride = static_cast<std::size_t>(bmp.width()) * 4;
     const std::vector<uint8_t> header =
         BmpHeaders(bmp.width(), bmp.height(), 32, stride * bmp.height());
-    std::vector<const uint8_t*> rows(static_cast<std::size_t>(bmp.height()));
-    for (int y = 0; y < bmp.height(); ++y) rows[y] = reinterpret_cast<const uint8_t*>(bmp.row(y));
-    WriteBmpRows(fileName, header, rows.data(), bmp.height(), stride);
+    WriteBmpRows(fileName, header, bmp, stride);
 }
 
 Bitmap32 ReadPictureFile(const std::string& fileName) {
@@ -588,6 +628,12 @@ void WriteFileAtomic(const std::string& fileName, const uint8_t* data, std::size
     AtomicFile file(fileName);
     file.Write(data, size);
     file.Commit();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 }  // namespace mv

@@ -36,5 +36,8 @@ Bitmap32 ReadPictureFile(const std::string& fileName);
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 // Writes through a temporary file beside the target and renames it.
 void WriteFileAtomic(const std::string& fileName, const uint8_t* data, std::size_t size);
+// True when both names lead to one existing file: the same path, another path to it, a
+// symbolic or a hard link. Tools refuse to write their output over their input.
+bool SameFile(const std::string& a, const std::string& b);
 
 }  // namespace mv

@@ -456,8 +456,11 @@ void Tmirvane::SaveDirectory() {
 
 // ---- WriteContainer
 
-void WriteContainer(const std::string& fileName, const std::vector<ContainerEntry>& entries) {
-    const std::string full = FullPath(fileName);
+namespace {
+
+// Header and directory of a container whose entries follow them in order.
+std::vector<uint8_t> ContainerHead(const std::string& full,
+                                   const std::vector<std::pair<std::string, uint64_t>>& entries) {
     if (entries.size() > kMaxEntries)
         throw Error("Container \"" + full + "\" cannot hold " + std::to_string(entries.size()) +
                     " entries (at most " + std::to_string(kMaxEntries) + ")");
@@ -468,11 +471,11 @@ void WriteContainer(const std::string& fileName, const std::vector<ContainerEntr
     std::vector<uint8_t> head(kHeaderSize + entries.size() * kEntrySize);
     uint64_t offset = head.size();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const uint64_t size = entries[i].data.size();
+        const uint64_t size = entries[i].second;
         if (offset + size > UINT32_MAX)
             throw Error("Container \"" + full + "\" would exceed 4 GiB");
         TMirvanelistItem item;
-        item.SetName(entries[i].name);
+        item.SetName(entries[i].first);
         item.DataOffset = static_cast<uint32_t>(offset);
         item.DataSize = static_cast<uint32_t>(size);
         const auto bytes = item.SaveToBytes();
@@ -481,10 +484,60 @@ void WriteContainer(const std::string& fileName, const std::vector<ContainerEntr
     }
     const auto headerBytes = header.SaveToBytes();
     std::memcpy(head.data(), headerBytes.data(), kHeaderSize);
+    return head;
+}
 
+}  // namespace
+
+void WriteContainer(const std::string& fileName, const std::vector<ContainerEntry>& entries) {
+    std::vector<std::pair<std::string, uint64_t>> sizes;
+    sizes.reserve(entries.size());
+    for (const ContainerEntry& e : entries) sizes.emplace_back(e.name, e.data.size());
+    const std::vector<uint8_t> head = ContainerHead(FullPath(fileName), sizes);
     AtomicFile out(fileName);
     out.Write(head.data(), head.size());
     for (const ContainerEntry& e : entries) out.Write(e.data.data(), e.data.size());
+    out.Commit();
+}
+
+void WriteContainerFromFiles(const std::string& fileName, const std::vector<ContainerFile>& files) {
+    std::vector<std::pair<std::string, uint64_t>> sizes;
+    sizes.reserve(files.size());
+    for (const ContainerFile& f : files) {
+        struct stat st {};
+        if (::stat(f.path.c_str(), &st) != 0) ThrowFile("Cannot open file", FullPath(f.path), errno);
+        if (!S_ISREG(st.st_mode))
+            throw FileError("Cannot read file \"" + FullPath(f.path) + "\". Not a regular file");
+        sizes.emplace_back(f.name, static_cast<uint64_t>(st.st_size));
+    }
+    const std::vector<uint8_t> head = ContainerHead(FullPath(fileName), sizes);
+
+    AtomicFile out(fileName);
+    out.Write(head.data(), head.size());
+    std::vector<uint8_t> buf(kCopyChunk);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string full = FullPath(files[i].path);
+        const int fd = ::open(files[i].path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) ThrowFile("Cannot open file", full, errno);
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
+        // Copies one byte more than expected, so a file that grew is noticed.
+        uint64_t done = 0;
+        const uint64_t expected = sizes[i].second;
+        for (;;) {
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<uint64_t>(buf.size(), expected - done + 1));
+            const std::size_t got = PreadFull(fd, buf.data(), want, done);
+            if (got == static_cast<std::size_t>(-1)) ThrowFile("Cannot read file", full, errno);
+            if (done + got > expected || (got < want && done + got < expected))
+                throw FileError("File \"" + full + "\" changed while it was read");
+            out.Write(buf.data(), got);
+            done += got;
+            if (got < want) break;
+        }
+    }
     out.Commit();
 }
 

@@ -123,4 +123,13 @@ struct ContainerEntry {
 };
 void WriteContainer(const std::string& fileName, const std::vector<ContainerEntry>& entries);
 
+// The same from files, streamed in chunks: each must be a regular file, and every size is
+// checked against the 4 GiB limit before any data is read. A file that changes size while
+// it is copied fails the whole container.
+struct ContainerFile {
+    std::string name;  // raw bytes
+    std::string path;
+};
+void WriteContainerFromFiles(const std::string& fileName, const std::vector<ContainerFile>& files);
+
 }  // namespace mv

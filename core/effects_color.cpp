@@ -10,9 +10,10 @@ namespace {
 
 uint8_t Clamp255(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
-// New B, G, R := old channels I0, I1, I2 (0 B, 1 G, 2 R) of each pixel.
+// New B, G, R := old channels I0, I1, I2 (0 B, 1 G, 2 R) of each pixel. Inlined into the
+// cloned functions below: clang clones no templates.
 template <int I0, int I1, int I2>
-MV_TARGET_CLONES void Reorder(Bitmap24& bmp) {
+[[gnu::always_inline]] inline void Reorder(Bitmap24& bmp) {
     const int w = bmp.width();
     for (int y = 0; y < bmp.height(); ++y) {
         uint8_t* p = bmp.row(y);
@@ -26,6 +27,12 @@ MV_TARGET_CLONES void Reorder(Bitmap24& bmp) {
         });
     }
 }
+
+MV_TARGET_CLONES void ReorderGRB(Bitmap24& bmp) { Reorder<0, 2, 1>(bmp); }
+MV_TARGET_CLONES void ReorderGBR(Bitmap24& bmp) { Reorder<2, 0, 1>(bmp); }
+MV_TARGET_CLONES void ReorderBRG(Bitmap24& bmp) { Reorder<1, 2, 0>(bmp); }
+MV_TARGET_CLONES void ReorderBGR(Bitmap24& bmp) { Reorder<2, 1, 0>(bmp); }
+MV_TARGET_CLONES void ReorderRBG(Bitmap24& bmp) { Reorder<1, 0, 2>(bmp); }
 
 // One channel (0 B, 1 G, 2 R) += add where it is below limit, saturating at 255.
 void AddWhereBelow(Bitmap24& bmp, int channel, uint8_t add, int limit) {
@@ -56,11 +63,11 @@ void AdjustBrightness(Bitmap24& bmp, int n) {
     rowops::SatAddSub(bmp, bmp, Lanes48(add, add, add), Lanes48(sub, sub, sub));
 }
 
-void ChannelsGRB(Bitmap24& bmp) { Reorder<0, 2, 1>(bmp); }
-void ChannelsGBR(Bitmap24& bmp) { Reorder<2, 0, 1>(bmp); }
-void ChannelsBRG(Bitmap24& bmp) { Reorder<1, 2, 0>(bmp); }
-void ChannelsBGR(Bitmap24& bmp) { Reorder<2, 1, 0>(bmp); }
-void ChannelsRBG(Bitmap24& bmp) { Reorder<1, 0, 2>(bmp); }
+void ChannelsGRB(Bitmap24& bmp) { ReorderGRB(bmp); }
+void ChannelsGBR(Bitmap24& bmp) { ReorderGBR(bmp); }
+void ChannelsBRG(Bitmap24& bmp) { ReorderBRG(bmp); }
+void ChannelsBGR(Bitmap24& bmp) { ReorderBGR(bmp); }
+void ChannelsRBG(Bitmap24& bmp) { ReorderRBG(bmp); }
 
 void Negative(Bitmap24& bmp) { rowops::Invert(bmp); }
 

@@ -43,7 +43,8 @@ bool HeaderValue(std::string_view line, int& value, std::string& error) {
     const char* end = digits.data() + digits.size();
     const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
     if (digits.empty() || ec != std::errc() || ptr != end) {
-        error = "'" + std::string(digits) + "' is not a valid integer value";
+        error = "'" + std::string(line) + "': '" + std::string(digits) +
+                "' is not a valid integer value";
         return false;
     }
     return true;

@@ -70,9 +70,8 @@ TfrmBasicMainForm::TfrmBasicMainForm(QWidget* parent) : QMainWindow(parent) {
     page(Btn_Sample_Prev, [this] { return FSamplePage - 1; });
     page(Btn_Sample_Next, [this] { return FSamplePage + 1; });
     page(Btn_Sample_Last, [this] { return FSampleSet ? FSampleSet->Count() : 0; });
-    if (auto* load = findChild<QWidget*>(QStringLiteral("Btn_Pic_Load")))
-        connect(static_cast<QAbstractButton*>(load), &QAbstractButton::clicked, this,
-                [this] { Guarded(this, [&] { Btn_Pic_LoadClick(); }); });
+    connect(Btn_Pic_Load, &QAbstractButton::clicked, this,
+            [this] { Guarded(this, [&] { Btn_Pic_LoadClick(); }); });
 }
 
 TfrmBasicMainForm::~TfrmBasicMainForm() = default;
@@ -104,10 +103,9 @@ void TfrmBasicMainForm::DisableUnloaded() {
     Img_DTT_Main->setEnabled(FStickerCanvasBuilt);
     for (QListWidget* list : {TePic_Main_list, TePic_Main_listShu})
         list->setEnabled(FPictureListLoaded);
-    for (const char* name : {"Btn_Pic_Load", "TeBtn_DeleteFile", "TeButton1", "TeButton28",
-                             "TeButton29", "TeButton30"})
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
-            w->setEnabled(FPictureListLoaded && FEditLayersBuilt);
+    for (QPushButton* b : {Btn_Pic_Load, TeBtn_DeleteFile, TeButton1, TeButton28, TeButton29,
+                           TeButton30})
+        b->setEnabled(FPictureListLoaded && FEditLayersBuilt);
 }
 
 // ---- start-up sequence ----
@@ -313,7 +311,7 @@ void TfrmBasicMainForm::ShowSamplePage(int page) {
     page = std::clamp(page, 1, count);
     FSampleSet->ExtractToFile(page - 1, files::SampleJpg);
     const Bitmap32 picture = ReadPictureFile(files::SampleJpg);
-    Img_Sample->setPixmap(QPixmap::fromImage(WrapBitmap(picture)));
+    Img_Sample->setPixmap(QPixmap::fromImage(WrapBitmap(picture).copy()));
     FSamplePage = page;
     Lab_Sample_Total->setText(QStringLiteral("当前第 %1 页 / 共 %2 页").arg(page).arg(count));
     Btn_Sample_First->setEnabled(page > 1);

@@ -32,13 +32,6 @@ namespace mv {
 class ThemeEngine;
 class IniFile;
 
-// Picture paths compared without regard to letter case.
-struct CaseInsensitiveLess {
-    bool operator()(const QString& a, const QString& b) const {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    }
-};
-
 class TfrmBasicMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -151,7 +144,8 @@ public:
     int& FYZhDTTSlot = DTT.YZhSlot;
     QString FProgramDir;
     IniFile* FIniFile = nullptr;  // valid only while the settings are read or written
-    std::map<QString, Bitmap32, CaseInsensitiveLess> FPictureCache;
+    // Keyed by the exact path: names that differ in letter case are different files here.
+    std::map<QString, Bitmap32> FPictureCache;
     int& FFrmHover = Heng.FrmHover;
     int& FFrmShuHover = Shu.FrmHover;
     int& FYZhHover = Heng.YZhHover;
@@ -197,6 +191,24 @@ public:
     QWidget* TePgCon_Sheet_View = nullptr;
     QWidget* TabSht_Help = nullptr;
     QWidget* TePgCon_Sheet_Web = nullptr;
+    // Template tab sheets: landscape frames, stamps, effects, text; portrait the same;
+    // sticker frames, stamps, effects, text.
+    QWidget* TeZorvFrm_Sheet = nullptr;
+    QWidget* TeYingZhangFrm_Sheet = nullptr;
+    QWidget* TeTeXiaoFrm_Sheet = nullptr;
+    QWidget* Te_TextFrm_Sheet = nullptr;
+    QWidget* TeTabSheet1 = nullptr;
+    QWidget* TeTabSheet2 = nullptr;
+    QWidget* TeTabSheet3 = nullptr;
+    QWidget* TeTabSheet9 = nullptr;
+    QWidget* TeTabSheet4 = nullptr;
+    QWidget* TeTabSheet5 = nullptr;
+    QWidget* TeTabSheet6 = nullptr;
+    QWidget* TeTabSheet7 = nullptr;
+    // Stamp size lists "印章大小：".
+    QComboBox* ComB_YingZhang_Scale = nullptr;
+    QComboBox* ComB_YingZhang_ScaleShu = nullptr;
+    QComboBox* ComB_YZhDTT_Scale = nullptr;
     QTabWidget* TePageCon_Frame = nullptr;
     QTabWidget* TePageCon_FrameShu = nullptr;
     QTabWidget* TePageCon_DTT = nullptr;
@@ -206,8 +218,15 @@ public:
     QComboBox* CBox_FrameType = nullptr;
     QListWidget* TePic_Main_list = nullptr;
     QListWidget* TePic_Main_listShu = nullptr;
+    // Under each picture list: load, delete ticked, delete all (pictures.cpp).
+    QPushButton* Btn_Pic_Load = nullptr;
+    QPushButton* TeBtn_DeleteFile = nullptr;
+    QPushButton* TeButton1 = nullptr;
+    QPushButton* TeButton28 = nullptr;
+    QPushButton* TeButton29 = nullptr;
+    QPushButton* TeButton30 = nullptr;
     QLabel* Img_Shu02 = nullptr;
-    QLineEdit* TeEd_Text = nullptr;
+    QComboBox* TeEd_Text = nullptr;  // the landscape text box (text.cpp)
     QCheckBox* ChkBox_DTT = nullptr;
     QMenu* TeMenu_File = nullptr;
     QMenu* TeMenu_File_Skin = nullptr;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,19 +19,10 @@
 #include "platform/guards.h"
 #include "platform/inifile.h"
 #include "studio/flash.h"
+#include "studio/pictures.h"
 #include "studio/scratchfiles.h"
 
 namespace mv {
-
-namespace {
-
-int FirstSelectedRow(const QListWidget* list) {
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->isSelected()) return i;
-    return -1;
-}
-
-}  // namespace
 
 TfrmBasicMainForm_Action::TfrmBasicMainForm_Action(QWidget* parent)
     : TfrmBasicMainForm_DB(parent) {
@@ -44,6 +36,17 @@ TfrmBasicMainForm_Action::TfrmBasicMainForm_Action(QWidget* parent)
             });
     connect(Img_DTT_Main, &ImageView::paintStage, this,
             [this](ImageView* v, QImage& buffer, int n) { Img_DTT_MainPaintStage(v, buffer, n); });
+    BuildTextSheets();
+    BuildPictureList();
+    BindBrowsers();
+    connect(ChkBox_DTT, &QCheckBox::clicked, this, [this] { Guarded(this, [&] { ChkBox_DTTClick(); }); });
+    const std::pair<QComboBox*, void (TfrmBasicMainForm_Action::*)()> sizeLists[] = {
+        {ComB_YingZhang_Scale, &TfrmBasicMainForm_Action::ComB_YingZhang_ScaleChange},
+        {ComB_YingZhang_ScaleShu, &TfrmBasicMainForm_Action::ComB_YingZhang_ScaleShuChange},
+        {ComB_YZhDTT_Scale, &TfrmBasicMainForm_Action::ComB_YZhDTT_ScaleChange}};
+    for (const auto& [list, handler] : sizeLists)
+        connect(list, &QComboBox::currentIndexChanged, this,
+                [this, handler = handler] { Guarded(this, [&] { (this->*handler)(); }); });
     BuildSaveControls();
     BuildStickerControls();
     BuildWebControls();
@@ -75,11 +78,7 @@ void TfrmBasicMainForm_Action::InitState() {
 
     FTextFont = {QFont(QStringLiteral("宋体"), 26), QColor(Qt::red)};
     FDTTTextFont = {QFont(QStringLiteral("宋体"), 12), QColor(Qt::red)};
-    ShowFont(FTextFont, "TeLab_Text_FontName", "TeLab_Text_FontSize", "TeLab_Text_FontColor");
-    ShowFont(FTextFont, "TeLab_Text_FontNameShu", "TeLab_Text_FontSizeShu",
-             "TeLab_Text_FontColorShu");
-    ShowFont(FDTTTextFont, "TeLab_DTTText_FontName", "TeLab_DTTText_FontSize",
-             "TeLab_DTTText_FontColor");
+    ShowTextFonts();
 
     SetDTTSetUpDefault();
     FDTTSlot = 0;
@@ -90,15 +89,6 @@ void TfrmBasicMainForm_Action::InitState() {
     FTXHistory.clear();
     FWebBackCount = FWebForwardCount = 0;
     FWebWentBack = FWebWentForward = false;
-}
-
-void TfrmBasicMainForm_Action::ShowFont(const TextFont& font, const char* name, const char* size,
-                                        const char* color) {
-    if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(font.Font.family());
-    if (auto* l = findChild<QLabel*>(QString::fromLatin1(size)))
-        l->setText(QString::number(font.Font.pointSize()));
-    if (auto* l = findChild<QLabel*>(QString::fromLatin1(color)))
-        l->setStyleSheet(QStringLiteral("background-color: %1;").arg(font.Color.name()));
 }
 
 void TfrmBasicMainForm_Action::SetDTTSetUpDefault() {
@@ -114,7 +104,7 @@ void TfrmBasicMainForm_Action::SetDTTSetUpDefault() {
 
 void TfrmBasicMainForm_Action::LoadStartFrame() {
     TfrmBasicMainForm_DB::LoadStartFrame();
-    TeEd_Text->setText(QStringLiteral("请在这里输入文字。"));
+    TeEd_Text->setEditText(QStringLiteral("请在这里输入文字。"));
     if (FCurrPic > 0 && FZorvFrm >= 0) {
         for (QListWidget* list : {TePic_Main_list, TePic_Main_listShu})
             if (QListWidgetItem* item = list->item(FCurrPic - 1)) item->setSelected(true);
@@ -128,6 +118,8 @@ void TfrmBasicMainForm_Action::LoadStartFrame() {
         if (FZorvStyle == 1) {
             FZorvFrmShu = 0;
             FCurrPageShu = 1;
+            // The browser shows the page its field names.
+            ShowFrmShuPage(FCurrPageShu);
             LoadHengPicture(FHengPicLayer);
             TePgCon_Main->setTabVisible(shu, false);
             TePgCon_Main->setTabVisible(heng, true);
@@ -137,6 +129,8 @@ void TfrmBasicMainForm_Action::LoadStartFrame() {
             FCurrPageShu = FCurrPage;
             FZorvFrm = 0;
             FCurrPage = 1;
+            ShowFrmShuPage(FCurrPageShu);
+            ShowFrmPage(FCurrPage);
             LoadShuPicture(FShuPicLayer);
             TePgCon_Main->setTabVisible(heng, false);
             TePgCon_Main->setTabVisible(shu, true);
@@ -146,39 +140,6 @@ void TfrmBasicMainForm_Action::LoadStartFrame() {
     FDTTScale = FCanvasWidth >= 1024 ? 1.2 : 1.0;
     BuildStartDTTCanvas();
 }
-
-// ---- current picture ----
-
-void TfrmBasicMainForm_Action::CacheSelectedPicture() {
-    QListWidget* list = FZorvStyle == 0 ? TePic_Main_listShu : TePic_Main_list;
-    const int row = FirstSelectedRow(list);
-    if (row < 0) return;
-    const QString path = list->item(row)->text();
-    if (FPictureCache.count(path)) return;
-    FPictureCache.emplace(path, ReadPictureFile(NativePath(path)));
-}
-
-void TfrmBasicMainForm_Action::LoadPictureInto(QListWidget* list, BitmapLayer*& layer,
-                                               bool landscape) {
-    const int row = FirstSelectedRow(list);
-    if (row < 0 || !layer) return;
-    auto cached = FPictureCache.find(list->item(row)->text());
-    if (cached == FPictureCache.end()) return;
-    const QRectF rect = PictureWindow(landscape);
-    layer->setBitmap(StretchNearest(cached->second, static_cast<int>(rect.width()),
-                                    static_cast<int>(rect.height())));
-    layer->setLocation(rect);
-}
-
-void TfrmBasicMainForm_Action::LoadHengPicture(BitmapLayer*& layer) {
-    LoadPictureInto(TePic_Main_list, layer, true);
-}
-
-void TfrmBasicMainForm_Action::LoadShuPicture(BitmapLayer*& layer) {
-    LoadPictureInto(TePic_Main_listShu, layer, false);
-}
-
-void TfrmBasicMainForm_Action::Btn_Pic_LoadClick() { TfrmBasicMainForm_DB::Btn_Pic_LoadClick(); }
 
 // ---- shutdown ----
 

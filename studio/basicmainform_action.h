@@ -12,7 +12,10 @@
 #include "platform/capturedevice.h"
 #include "platform/processrunner.h"
 #include "platform/wallpaper.h"
+#include "platform/dialogs.h"
 #include "studio/basicmainform_db.h"
+#include "studio/pictures.h"
+#include "studio/cellhandlers.h"
 
 class QFileDialog;
 class QTimer;
@@ -24,6 +27,7 @@ class TfrmFlash;
 class TFrm_ShowDTT;
 class TFrmDTTSetUp;
 class WebBrowser;
+class ColorPanel;
 
 // A text font as the text tabs use it: face, size and colour travel together.
 struct TextFont {
@@ -76,15 +80,193 @@ public:
     void Img_DTT_MainPaintStage(ImageView* sender, QImage& buffer, int stage);
 
     // ---- one section per feature file of the action layer ----
+    // thumbnail pages, hover and double-click (browsing.cpp): one-line forwarders to the
+    // nine browsers, bound from one list per tab in BindBrowsers().
+    void ShowYZhPage(int page) override { YZhBrowser->ShowPage(page); }
+    void ShowYZhShuPage(int page) override { YZhShuBrowser->ShowPage(page); }
+    void ShowDTTPage(int page) override { DTTBrowser->ShowPage(page); }
+    void ShowTXPage(int page) override { TXBrowser->ShowPage(page); }
+    void ShowTXShuPage(int page) override { TXShuBrowser->ShowPage(page); }
+    void ShowDTTTXPage(int page) override { DTTTXBrowser->ShowPage(page); }
+    void ShowYZhDTTPage(int page) override { YZhDTTBrowser->ShowPage(page); }
+    void ArrangeHengThumbs() override;
+    void ArrangeShuThumbs() override;
+    void FrmFirstPage() { FrmBrowser->First(); }
+    void FrmPrevPage() { FrmBrowser->Prev(); }
+    void FrmNextPage() { FrmBrowser->Next(); }
+    void FrmLastPage() { FrmBrowser->Last(); }
+    void FrmShuFirstPage() { FrmShuBrowser->First(); }
+    void FrmShuPrevPage() { FrmShuBrowser->Prev(); }
+    void FrmShuNextPage() { FrmShuBrowser->Next(); }
+    void FrmShuLastPage() { FrmShuBrowser->Last(); }
+    void TeBtn_FrmFirstClick() { FrmFirstPage(); }
+    void TeBtn_FrmPreClick() { FrmPrevPage(); }
+    void TeBtn_FrmNextClick() { FrmNextPage(); }
+    void TeBtn_FrmLastClick() { FrmLastPage(); }
+    void TeBtn_FrmShuFirstClick() { FrmShuFirstPage(); }
+    void TeBtn_FrmShuPreClick() { FrmShuPrevPage(); }
+    void TeBtn_FrmShuNextClick() { FrmShuNextPage(); }
+    void TeBtn_FrmShuLastClick() { FrmShuLastPage(); }
+    MV_PAGE_BUTTONS(TeBtn_YZh, YZhBrowser)
+    MV_PAGE_BUTTONS(TeBtn_YZhShu, YZhShuBrowser)
+    MV_PAGE_BUTTONS(TeBtn_YZhDTT, YZhDTTBrowser)
+    MV_PAGE_BUTTONS(TeBtn_DTT, DTTBrowser)
+    MV_PAGE_BUTTONS(TeBtn_TX, TXBrowser)
+    MV_PAGE_BUTTONS(TeBtn_TXShu, TXShuBrowser)
+    MV_PAGE_BUTTONS(TeBtn_DTTTx, DTTTXBrowser)
+    void SelectFrmItem(int slot) { FrmBrowser->Select(slot); }
+    void SelectFrmShuItem(int slot) { FrmShuBrowser->Select(slot); }
+    void SelectDTTItem(int slot) { DTTBrowser->Select(slot); }
+    void SelectYZhItem(int slot) { YZhBrowser->Select(slot); }
+    void SelectYZhShuItem(int slot) { YZhShuBrowser->Select(slot); }
+    void SelectYZhDTTItem(int slot) { YZhDTTBrowser->Select(slot); }
+    void HighlightFrmThumb(int cell) { FrmBrowser->Highlight(cell); }
+    void HighlightFrmShuThumb(int cell) { FrmShuBrowser->Highlight(cell); }
+    void HighlightDTTThumb(int cell) { DTTBrowser->Highlight(cell); }
+    void HighlightYZhThumb(int cell) { YZhBrowser->Highlight(cell); }
+    void HighlightYZhShuThumb(int cell) { YZhShuBrowser->Highlight(cell); }
+    void HighlightYZhDTTThumb(int cell) { YZhDTTBrowser->Highlight(cell); }
+    void RestoreFrmThumb() { FrmBrowser->Restore(); }
+    void RestoreFrmShuThumb() { FrmShuBrowser->Restore(); }
+    void RestoreDTTThumb() { DTTBrowser->Restore(); }
+    void RestoreYZhThumb() { YZhBrowser->Restore(); }
+    void RestoreYZhShuThumb() { YZhShuBrowser->Restore(); }
+    void RestoreYZhDTTThumb() { YZhDTTBrowser->Restore(); }
+    void TeZorvFrm_SheetMouseMove() { RestoreFrmThumb(); }
+    void TeTabSheet1MouseMove() { RestoreFrmShuThumb(); }
+    void TeTabSheet4MouseMove() { RestoreDTTThumb(); }
+    void TeYingZhangFrm_SheetMouseMove() { RestoreYZhThumb(); }
+    void TeTabSheet2MouseMove() { RestoreYZhShuThumb(); }
+    void TeTabSheet5MouseMove() { RestoreYZhDTTThumb(); }
+    // Img_Frm01MouseMove .. Img_Frm11MouseMove, Img_Frm01DblClick .. Img_Frm11DblClick, and
+    // the same for Img_FrmShu, Img_DTT (01..12), Img_YZh, Img_YZhShu and Img_YZhDTT.
+    MV_EACH_CELL_11(MV_HOVER_CELL, Img_Frm, HighlightFrmThumb, FrmBrowser)
+    MV_EACH_CELL_11(MV_HOVER_CELL, Img_FrmShu, HighlightFrmShuThumb, FrmShuBrowser)
+    MV_EACH_CELL_12(MV_HOVER_CELL, Img_DTT, HighlightDTTThumb, DTTBrowser)
+    MV_EACH_CELL_11(MV_HOVER_CELL, Img_YZh, HighlightYZhThumb, YZhBrowser)
+    MV_EACH_CELL_11(MV_HOVER_CELL, Img_YZhShu, HighlightYZhShuThumb, YZhShuBrowser)
+    MV_EACH_CELL_11(MV_HOVER_CELL, Img_YZhDTT, HighlightYZhDTTThumb, YZhDTTBrowser)
+    // Img_Tx01DblClick .. Img_Tx07DblClick, Img_TxShu01DblClick .., Img_DTTTx01DblClick ..:
+    // they reach the effect browsers' Apply hook (effects.cpp).
+    MV_EACH_CELL_7(MV_DBLCLICK_CELL, Img_Tx, TXBrowser)
+    MV_EACH_CELL_7(MV_DBLCLICK_CELL, Img_TxShu, TXShuBrowser)
+    MV_EACH_CELL_7(MV_DBLCLICK_CELL, Img_DTTTx, DTTTXBrowser)
+    // The effect tabs' restore cells; effects.cpp fills the hooks.
+    std::function<void()> Img_TxNullDblClickHook, Img_TxShuNullDblClickHook,
+        Img_DTTTxNullDblClickHook;
+
     // frames (frames.cpp)
+    void ApplyFrm(int slot);
+    void ApplyFrmShu(int slot);
+    void ApplyDTTFrame(int slot);
+    // The frame of entry in pics/masks, masked and stretched to the canvas, into its frame
+    // layer; a failure changes nothing.
+    void BuildFrameLayer(const std::vector<uint8_t>& picture, const std::vector<uint8_t>& mask,
+                         BitmapLayer* layer, int width, int height);
+    void Img_NoFrmDblClick();
+    void Img_NoFrmShuDblClick();
+    void ChkBox_DTTClick();
 
     // stamps (stamps.cpp)
+    void ApplyYZh(int slot);
+    void ApplyYZhShu(int slot);
+    void ApplyYZhDTT(int slot);
+    static double YZhDTTScale(int index);
+    void ApplyYZhByIndex(int slot) { ApplyByIndex(*YZhBrowser, slot); }
+    void ApplyYZhShuByIndex(int slot) { ApplyByIndex(*YZhShuBrowser, slot); }
+    void ApplyYZhDTTByIndex(int slot) { ApplyByIndex(*YZhDTTBrowser, slot); }
+    void ComB_YingZhang_ScaleChange() { ApplyYZhByIndex(FYZhSlot); }
+    void ComB_YingZhang_ScaleShuChange() { ApplyYZhShuByIndex(FYZhShuSlot); }
+    void ComB_YZhDTT_ScaleChange() { ApplyYZhDTTByIndex(FYZhDTTSlot); }
+    void Img_YZh_NullDblClick() { CancelStamp(Heng); }
+    void Img_NoShuFrmDblClick() { CancelStamp(Shu); }
+    void Img_YZhDTTNullDblClick() { CancelStamp(DTT); }
+    // Runs after a sticker stamp was applied by a double-click; effects.cpp sets it to put
+    // the last sticker effect back (RestoreDTTTXPicture).
+    std::function<void()> AfterYZhDTTApply;
 
     // text and phrases (text.cpp)
+    // One text tab's controls.
+    struct TextSheet {
+        QComboBox* Type = nullptr;  // phrase category
+        QComboBox* Text = nullptr;  // the text, typed or picked
+        QPushButton* FontButton = nullptr;
+        QLabel* FontName = nullptr;
+        QLabel* FontSize = nullptr;
+        ColorPanel* Color = nullptr;  // its colour is the text colour
+        QPushButton* OK = nullptr;
+        QPushButton* Clear = nullptr;
+    };
+    enum TextTab { kTextHeng, kTextShu, kTextDTT };
+    TextSheet TextSheets[3];
+    FontDialog TeFontDlg_Text;
+    ColorDialog TeColorDlg_Text;
+    void TeBtn_Text_FontClick() { ChooseTextFont(kTextHeng); }
+    void TeButton24Click() { ChooseTextFont(kTextShu); }
+    void TeBtn_DTT_FontClick() { ChooseTextFont(kTextDTT); }
+    void TeLab_Text_FontColorClick() { ChooseTextColor(kTextHeng); }
+    void TeLab_Text_FontColorShuClick() { ChooseTextColor(kTextShu); }
+    void TeLab_DTTText_FontColorClick() { ChooseTextColor(kTextDTT); }
+    void TeBtn_Text_OKClick() { RenderText(kTextHeng); }
+    void TeBtn_Text_OKShuClick() { RenderText(kTextShu); }
+    void TeBtn_DTTText_OKClick() { RenderText(kTextDTT); }
+    void TeButton2Click() { ClearText(kTextHeng); }
+    void TeButton27Click() { ClearText(kTextShu); }
+    void TeButton19Click() { ClearText(kTextDTT); }
+    void ComBox_TextTypeChange() { TextTypeChange(kTextHeng); }
+    void ComBox_TextTypeShuChange() { TextTypeChange(kTextShu); }
+    void ComBox_DTTTextTypeChange() { TextTypeChange(kTextDTT); }
+    // Draws the tab's text into its text layer and selects the layer.
+    void RenderText(TextTab tab);
+    void ClearText(TextTab tab);
+    void ChooseTextFont(TextTab tab);
+    void ChooseTextColor(TextTab tab);
+    void TextTypeChange(TextTab tab);
+    // The fonts' names and sizes into the labels, their colour into the panels.
+    void ShowTextFonts();
 
     // effects (effects.cpp)
 
     // picture list and browsing (pictures.cpp)
+    OpenDialog TeOpenPic_Main_Dlg;
+    QPushButton* TeButton8 = nullptr;  // "复原"
+    QPushButton* TeButton31 = nullptr;
+    QPushButton* TeButton9 = nullptr;  // "选中图片"
+    QPushButton* TeButton32 = nullptr;
+    // Hidden in the shipped window and shown by nothing.
+    QPushButton* Btn_Pic_First = nullptr;
+    QPushButton* Btn_Pic_Pre = nullptr;
+    QPushButton* Btn_Pic_Next = nullptr;
+    QPushButton* Btn_Pic_Last = nullptr;
+    void AddPictures();
+    void TeButton28Click() { AddPictures(); }
+    void TeBtn_DeleteFileClick() { DeleteTickedPictures(TePic_Main_list); }
+    void TeButton29Click() { DeleteTickedPictures(TePic_Main_listShu); }
+    void TeButton1Click();
+    void TeButton8Click() { RestorePicturePlace(Heng, true); }
+    void TeButton31Click() { RestorePicturePlace(Shu, false); }
+    void TeButton9Click() { SelectPictureLayer(Heng); }
+    void TeButton32Click() { SelectPictureLayer(Shu); }
+    void TePic_Main_listDblClick() { OpenPicture(false); }
+    void TePic_Main_listShuDblClick() { OpenPicture(true); }
+    void Btn_Pic_FirstClick() { ShowFirstPicture(); }
+    void Btn_Pic_PreClick() { ShowPrevPicture(); }
+    void Btn_Pic_NextClick() { ShowNextPicture(); }
+    void Btn_Pic_LastClick() { ShowLastPicture(); }
+    void ShowFirstPicture() override { BrowsePicture(PictureStep::First); }
+    void ShowPrevPicture() override { BrowsePicture(PictureStep::Prev); }
+    void ShowNextPicture() override { BrowsePicture(PictureStep::Next); }
+    void ShowLastPicture() override { BrowsePicture(PictureStep::Last); }
+    void DeselectAllItems(QListWidget* list);
+    void DeselectAllPictures() { DeselectAllItems(TePic_Main_list); }
+    // The list's first selected picture, read into the cache when it is not there yet.
+    const Bitmap32* CachedPicture(QListWidget* list);
+    void DeleteTickedPictures(QListWidget* list);
+    void RestorePicturePlace(EditCanvas& canvas, bool landscape);
+    void SelectPictureLayer(EditCanvas& canvas);
+    // Opens the first selected picture of the landscape (or portrait) list by its shape.
+    void OpenPicture(bool fromShu);
+    void BrowsePicture(PictureStep step);
 
     // save, wallpaper and full screen (save.cpp)
     static constexpr double kHengFullScreenScale = 0.82;
@@ -224,8 +406,31 @@ protected:
     void FormClose() override;
 
 private:
+    // Binds every browser cell, sheet, button and none cell to its named handler.
+    void BindBrowsers();
+    void ApplyFrameOn(ThumbBrowser& browser, Tmirvane* pics, Tmirvane* masks, EditCanvas& canvas,
+                      int slot);
+    void ApplyStampOn(ThumbBrowser& browser, EditCanvas& canvas, int percent, int slot);
+    // Runs the double-click handler of cell slot + 1 when that cell is shown.
+    void ApplyByIndex(ThumbBrowser& browser, int slot);
+    void CancelStamp(EditCanvas& canvas);
+    // Stamp size of a size list in whole percent.
+    static int ListPercent(const QComboBox* list);
+
+private:
     void LoadPictureInto(QListWidget* list, BitmapLayer*& layer, bool landscape);
-    void ShowFont(const TextFont& font, const char* name, const char* size, const char* color);
+    void BuildPictureList();
+    void BuildTextSheets();
+    void ShowFont(TextTab tab);
+    // The editor, font, picture size and shadow offset of a text tab.
+    struct TextTarget {
+        EditCanvas& Canvas;
+        TextFont& Font;
+        QSize Size;
+        QPoint Shadow;
+        bool Sticker;
+    };
+    TextTarget TextTargetOf(TextTab tab);
     // False until the start-up has re-selected the stored picture row; until then the
     // stored "CurrPic" is written back unchanged.
     bool FCurrPicRestored = false;

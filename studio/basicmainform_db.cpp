@@ -16,6 +16,42 @@ QString InFolder(const char* folder, const QString& name) {
 
 }  // namespace
 
+TfrmBasicMainForm_DB::TfrmBasicMainForm_DB(QWidget* parent) : TfrmBasicMainForm(parent) {
+    auto table = [](MemTable& t) { return [&t] { return &t; }; };
+    auto set = [](std::unique_ptr<Tmirvane>& c) { return [&c] { return c.get(); }; };
+    auto make = [](ThumbKind kind, QWidget* sheet, ThumbData data) {
+        return new ThumbBrowser(ThumbSpecOf(kind), std::move(data), sheet);
+    };
+    FrmBrowser = make(kFrm, TeZorvFrm_Sheet,
+                      {[this] { return CDS_Frame; }, [this] { return CDS_Frame; },
+                       [this] { return FCurFrameThumbs; }, &FCurrPage, &FFrmHover, &FZorvFrm});
+    FrmShuBrowser = make(kFrmShu, TeTabSheet1,
+                         {table(CDS_FramePTShu), table(CDS_FramePTShu), set(FFrameShuThumbs),
+                          &FCurrPageShu, &FFrmShuHover, &FZorvFrmShu});
+    YZhBrowser = make(kYZh, TeYingZhangFrm_Sheet,
+                      {table(CDS_YZh), table(CDS_YZh), set(FYZhThumbs), &FYZhPage, &FYZhHover,
+                       &FYZhSlot});
+    // The portrait stamps show their own table and count and select the landscape one,
+    // which holds the same rows.
+    YZhShuBrowser = make(kYZhShu, TeTabSheet2,
+                         {table(CDS_YZHShu), table(CDS_YZh), set(FYZhThumbs), &FYZhShuPage,
+                          &FYZhShuHover, &FYZhShuSlot});
+    YZhDTTBrowser = make(kYZhDTT, TeTabSheet5,
+                         {table(CDS_YZhDTT), table(CDS_YZhDTT), set(FYZhThumbs), &FYZhDTTPage,
+                          &FYZhDTTHover, &FYZhDTTSlot});
+    DTTBrowser = make(kDTT, TeTabSheet4,
+                      {table(CDS_DTT), table(CDS_DTT), set(FDTTThumbs), &FDTTPage, &FDTTHover,
+                       &DTT.FrmSlot});
+    TXBrowser = make(kTX, TeTeXiaoFrm_Sheet,
+                     {table(CDS_TX), table(CDS_TX), {}, &FTXPage, nullptr, nullptr, &TXPageNames});
+    TXShuBrowser = make(kTXShu, TeTabSheet3,
+                        {table(CDS_TXShu), table(CDS_TX), {}, &FTXShuPage, nullptr, nullptr,
+                         &TXShuPageNames});
+    DTTTXBrowser = make(kDTTTX, TeTabSheet6,
+                        {table(CDS_DTTTX), table(CDS_DTTTX), {}, &FDTTTXPage, nullptr, nullptr,
+                         &DTTTXPageNames});
+}
+
 void TfrmBasicMainForm_DB::LoadTemplates() {
     TfrmBasicMainForm::LoadTemplates();
     FTemplatesLoaded = false;
@@ -40,9 +76,8 @@ void TfrmBasicMainForm_DB::ShowTXPage(int) {}
 void TfrmBasicMainForm_DB::ShowTXShuPage(int) {}
 void TfrmBasicMainForm_DB::ShowDTTTXPage(int) {}
 void TfrmBasicMainForm_DB::ShowYZhDTTPage(int) {}
-// The frame browsers are filled by the thumbnail pages.
-void TfrmBasicMainForm_DB::ShowFrmPage(int) {}
-void TfrmBasicMainForm_DB::ShowFrmShuPage(int) {}
+void TfrmBasicMainForm_DB::ShowFrmPage(int page) { FrmBrowser->ShowPage(page); }
+void TfrmBasicMainForm_DB::ShowFrmShuPage(int page) { FrmShuBrowser->ShowPage(page); }
 
 template <class Load>
 void TfrmBasicMainForm_DB::OpenTable(MemTable& table, DataSource& source, Load load) {

@@ -4,13 +4,25 @@
 #include <QStringList>
 
 #include "studio/basicmainform.h"
+#include "studio/thumbbrowser.h"
 
 namespace mv {
 
 class TfrmBasicMainForm_DB : public TfrmBasicMainForm {
     Q_OBJECT
 public:
-    using TfrmBasicMainForm::TfrmBasicMainForm;
+    explicit TfrmBasicMainForm_DB(QWidget* parent = nullptr);
+
+    // The nine thumbnail browsers (owned by their tab sheets).
+    ThumbBrowser* FrmBrowser = nullptr;
+    ThumbBrowser* FrmShuBrowser = nullptr;
+    ThumbBrowser* YZhBrowser = nullptr;
+    ThumbBrowser* YZhShuBrowser = nullptr;
+    ThumbBrowser* YZhDTTBrowser = nullptr;
+    ThumbBrowser* DTTBrowser = nullptr;
+    ThumbBrowser* TXBrowser = nullptr;
+    ThumbBrowser* TXShuBrowser = nullptr;
+    ThumbBrowser* DTTTXBrowser = nullptr;
 
     void LoadTemplates() override;
 

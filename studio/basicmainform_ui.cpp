@@ -83,6 +83,22 @@ void PendingNote(QWidget* sheet, QVBoxLayout* layout) {
     layout->addWidget(note, 1);
 }
 
+// Top of the row of controls below the thumbnail cells of a template sheet.
+constexpr int kBelowCells = 356;
+
+// "印章大小：" and its drop-down list of size ratios.
+QComboBox* StampSizeList(QWidget* sheet, const char* name, int start) {
+    auto* label = new QLabel(QStringLiteral("印章大小："), sheet);
+    label->setGeometry(8, kBelowCells + 4, 70, 16);
+    auto* list = Named(new QComboBox(sheet), name);
+    list->addItems({QStringLiteral("1.0"), QStringLiteral("0.75"), QStringLiteral("0.5"),
+                    QStringLiteral("0.25")});
+    list->setCurrentIndex(start);
+    list->setToolTip(QStringLiteral("印章大小比例"));
+    list->setGeometry(78, kBelowCells, 70, 24);
+    return list;
+}
+
 }  // namespace
 
 void TfrmBasicMainForm::BuildForm() {
@@ -137,6 +153,8 @@ void TfrmBasicMainForm::BuildForm() {
         QTabWidget* tabs;
         QListWidget* list;
         QVBoxLayout* side;
+        QPushButton* buttons[3];  // load, delete, delete all
+        QWidget* sheets[4];
     };
     auto buildEdit = [this](QWidget* sheet, const char* viewName, const char* tabsName,
                             const char* const sheetNames[4], const char* listName,
@@ -154,7 +172,8 @@ void TfrmBasicMainForm::BuildForm() {
         auto* tabs = Named(new QTabWidget(sheet), tabsName);
         const QString captions[4] = {QStringLiteral("画框"), QStringLiteral("印章"),
                                      QStringLiteral("特效"), QStringLiteral("文字")};
-        for (int i = 0; i < 4; ++i) Sheet(tabs, sheetNames[i], captions[i]);
+        QWidget* sheets[4];
+        for (int i = 0; i < 4; ++i) sheets[i] = Sheet(tabs, sheetNames[i], captions[i]);
         tabs->setFixedWidth(340);
         side->addWidget(tabs, 3);
         auto* list = Named(new QListWidget(sheet), listName);
@@ -163,11 +182,14 @@ void TfrmBasicMainForm::BuildForm() {
         auto* buttons = new QHBoxLayout;
         const QString labels[3] = {QStringLiteral("载入"), QStringLiteral("删除"),
                                    QStringLiteral("全部删除")};
-        for (int i = 0; i < 3; ++i)
-            buttons->addWidget(Named(new QPushButton(labels[i], sheet), buttonNames[i]));
+        EditSheet edit{view, tabs, list, side, {}, {sheets[0], sheets[1], sheets[2], sheets[3]}};
+        for (int i = 0; i < 3; ++i) {
+            edit.buttons[i] = Named(new QPushButton(labels[i], sheet), buttonNames[i]);
+            buttons->addWidget(edit.buttons[i]);
+        }
         side->addLayout(buttons);
         row->addLayout(side);
-        return EditSheet{view, tabs, list, side};
+        return edit;
     };
 
     static const char* const hengSheets[4] = {"TeZorvFrm_Sheet", "TeYingZhangFrm_Sheet",
@@ -178,6 +200,13 @@ void TfrmBasicMainForm::BuildForm() {
     ImgView_Main_Edit_Img = heng.view;
     TePageCon_Frame = heng.tabs;
     TePic_Main_list = heng.list;
+    Btn_Pic_Load = heng.buttons[0];
+    TeBtn_DeleteFile = heng.buttons[1];
+    TeButton1 = heng.buttons[2];
+    TeZorvFrm_Sheet = heng.sheets[0];
+    TeYingZhangFrm_Sheet = heng.sheets[1];
+    TeTeXiaoFrm_Sheet = heng.sheets[2];
+    Te_TextFrm_Sheet = heng.sheets[3];
 
     static const char* const shuSheets[4] = {"TeTabSheet1", "TeTabSheet2", "TeTabSheet3",
                                              "TeTabSheet9"};
@@ -187,72 +216,32 @@ void TfrmBasicMainForm::BuildForm() {
     ImgView_EditShu = shu.view;
     TePageCon_FrameShu = shu.tabs;
     TePic_Main_listShu = shu.list;
+    TeButton28 = shu.buttons[0];
+    TeButton29 = shu.buttons[1];
+    TeButton30 = shu.buttons[2];
+    TeTabSheet1 = shu.sheets[0];
+    TeTabSheet2 = shu.sheets[1];
+    TeTabSheet3 = shu.sheets[2];
+    TeTabSheet9 = shu.sheets[3];
 
-    // Landscape frame sheet: the frame kind list and the small picture beside the page buttons.
+    // The template sheets place their controls themselves: the thumbnail browsers sit at fixed
+    // positions from the top, the controls of the tab below them.
+    CBox_FrameType = Named(new QComboBox(TeZorvFrm_Sheet), "CBox_FrameType");
+    CBox_FrameType->addItems({QStringLiteral("普通"), QStringLiteral("Q版"), QStringLiteral("艺术")});
+    CBox_FrameType->setGeometry(8, kBelowCells, 160, 24);
+    Img_Shu02 = Named(new QLabel(TeZorvFrm_Sheet), "Img_Shu02");
+    Img_Shu02->setGeometry(120, 3, 28, 22);
+    Img_Shu02->hide();
+    ComB_YingZhang_Scale = StampSizeList(TeYingZhangFrm_Sheet, "ComB_YingZhang_Scale", 1);
+    ComB_YingZhang_ScaleShu = StampSizeList(TeTabSheet2, "ComB_YingZhang_ScaleShu", 1);
     {
-        QWidget* frm = TePageCon_Frame->widget(0);
-        auto* v = new QVBoxLayout(frm);
-        auto* top = new QHBoxLayout;
-        CBox_FrameType = Named(new QComboBox(frm), "CBox_FrameType");
-        CBox_FrameType->addItems({QStringLiteral("普通"), QStringLiteral("Q版"),
-                                  QStringLiteral("艺术")});
-        top->addWidget(CBox_FrameType, 1);
-        Img_Shu02 = Named(new QLabel(frm), "Img_Shu02");
-        Img_Shu02->setFixedSize(28, 22);
-        Img_Shu02->hide();
-        top->addWidget(Img_Shu02);
-        v->addLayout(top);
-        PendingNote(frm, v);
+        QWidget* yzh = TeYingZhangFrm_Sheet;
+        Caption(yzh, "TeLab_YZh_X", QStringLiteral("X"))->setGeometry(160, kBelowCells + 4, 36, 16);
+        Caption(yzh, "TeLab_YZh_Y", QStringLiteral("Y"))->setGeometry(198, kBelowCells + 4, 36, 16);
+        Named(new QPushButton(QStringLiteral("移动"), yzh), "btn_YingZhang_Move")
+            ->setGeometry(238, kBelowCells, 56, 24);
     }
-    // Stamp sheets carry the stamp position labels and the move button.
-    {
-        QWidget* yzh = TePageCon_Frame->widget(1);
-        auto* v = new QVBoxLayout(yzh);
-        auto* pos = new QHBoxLayout;
-        pos->addWidget(Caption(yzh, "TeLab_YZh_X", QStringLiteral("X")));
-        pos->addWidget(Caption(yzh, "TeLab_YZh_Y", QStringLiteral("Y")));
-        pos->addWidget(Named(new QPushButton(QStringLiteral("移动"), yzh), "btn_YingZhang_Move"));
-        v->addLayout(pos);
-        PendingNote(yzh, v);
-    }
-    {
-        QWidget* tx = TePageCon_Frame->widget(2);
-        PendingNote(tx, new QVBoxLayout(tx));
-        QWidget* txShu = TePageCon_FrameShu->widget(2);
-        PendingNote(txShu, new QVBoxLayout(txShu));
-        QWidget* frmShu = TePageCon_FrameShu->widget(0);
-        PendingNote(frmShu, new QVBoxLayout(frmShu));
-        QWidget* yzhShu = TePageCon_FrameShu->widget(1);
-        PendingNote(yzhShu, new QVBoxLayout(yzhShu));
-    }
-    // Text sheets: the text box and the font labels.
-    auto buildText = [](QWidget* sheet, const char* x, const char* y, const char* name,
-                        const char* size, const char* color, QLineEdit** edit) {
-        auto* v = new QVBoxLayout(sheet);
-        if (edit) {
-            *edit = Named(new QLineEdit(sheet), "TeEd_Text");
-            v->addWidget(*edit);
-        }
-        auto* font = new QHBoxLayout;
-        font->addWidget(Caption(sheet, name));
-        font->addWidget(Caption(sheet, size));
-        auto* swatch = Caption(sheet, color);
-        swatch->setFixedSize(24, 16);
-        swatch->setAutoFillBackground(true);
-        font->addWidget(swatch);
-        v->addLayout(font);
-        if (x) {
-            auto* pos = new QHBoxLayout;
-            pos->addWidget(Caption(sheet, x, QStringLiteral("X")));
-            pos->addWidget(Caption(sheet, y, QStringLiteral("Y")));
-            v->addLayout(pos);
-        }
-        v->addStretch(1);
-    };
-    buildText(TePageCon_Frame->widget(3), "TeLab_Text_X", "TeLab_Text_Y", "TeLab_Text_FontName",
-              "TeLab_Text_FontSize", "TeLab_Text_FontColor", &TeEd_Text);
-    buildText(TePageCon_FrameShu->widget(3), nullptr, nullptr, "TeLab_Text_FontNameShu",
-              "TeLab_Text_FontSizeShu", "TeLab_Text_FontColorShu", nullptr);
+    // The text sheets are filled by the action layer (text.cpp).
 
     // Photo-sticker sheet: the sticker view and its template tabs.
     {
@@ -269,22 +258,15 @@ void TfrmBasicMainForm::BuildForm() {
         side->addWidget(ChkBox_DTT);
         TePageCon_DTT = Named(new QTabWidget(TeTabSheet_DTT), "TePageCon_DTT");
         TePageCon_DTT->setFixedWidth(340);
-        QWidget* dttFrm = Sheet(TePageCon_DTT, "TeTabSheet4", QStringLiteral("画框"));
-        PendingNote(dttFrm, new QVBoxLayout(dttFrm));
-        QWidget* dttYzh = Sheet(TePageCon_DTT, "TeTabSheet5", QStringLiteral("印章"));
-        {
-            auto* v = new QVBoxLayout(dttYzh);
-            auto* pos = new QHBoxLayout;
-            pos->addWidget(Caption(dttYzh, "TeLab_YZhDTT_X", QStringLiteral("X")));
-            pos->addWidget(Caption(dttYzh, "TeLab_YZhDTT_Y", QStringLiteral("Y")));
-            v->addLayout(pos);
-            PendingNote(dttYzh, v);
-        }
-        QWidget* dttTx = Sheet(TePageCon_DTT, "TeTabSheet6", QStringLiteral("特效"));
-        PendingNote(dttTx, new QVBoxLayout(dttTx));
-        QWidget* dttText = Sheet(TePageCon_DTT, "TeTabSheet7", QStringLiteral("文字"));
-        buildText(dttText, "TeLab_DTTText_X", "TeLab_DTTText_Y", "TeLab_DTTText_FontName",
-                  "TeLab_DTTText_FontSize", "TeLab_DTTText_FontColor", nullptr);
+        TeTabSheet4 = Sheet(TePageCon_DTT, "TeTabSheet4", QStringLiteral("画框"));
+        TeTabSheet5 = Sheet(TePageCon_DTT, "TeTabSheet5", QStringLiteral("印章"));
+        ComB_YZhDTT_Scale = StampSizeList(TeTabSheet5, "ComB_YZhDTT_Scale", 2);
+        Caption(TeTabSheet5, "TeLab_YZhDTT_X", QStringLiteral("X"))
+            ->setGeometry(160, kBelowCells + 4, 36, 16);
+        Caption(TeTabSheet5, "TeLab_YZhDTT_Y", QStringLiteral("Y"))
+            ->setGeometry(198, kBelowCells + 4, 36, 16);
+        TeTabSheet6 = Sheet(TePageCon_DTT, "TeTabSheet6", QStringLiteral("特效"));
+        TeTabSheet7 = Sheet(TePageCon_DTT, "TeTabSheet7", QStringLiteral("文字"));
         side->addWidget(TePageCon_DTT, 1);
         row->addLayout(side);
     }

@@ -40,6 +40,6 @@ int ProgramMain(QApplication& app) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    app.setApplicationDisplayName(QStringLiteral("Mirvane"));
+    // No display name: Qt would append it to the window title under a window manager.
     return ProgramMain(app);
 }

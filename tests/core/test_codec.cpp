@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
+
+// After <cstdio>: jpeglib.h uses FILE and size_t.
+#include <jpeglib.h>
 
 #include "core/codec.h"
 #include "core/errors.h"
@@ -134,6 +138,57 @@ TEST(Jpeg, HugeDimensionsAreRefused) {
     }
 }
 
+// A progressive JPEG with one scan per component and AC coefficient, each AC band refined
+// once when refine is set: 190 scans, or 380.
+std::vector<uint8_t> ManyScanJpeg(const Bitmap24& bmp, bool refine) {
+    std::vector<jpeg_scan_info> scans;
+    scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+    for (int pass = 0; pass < (refine ? 2 : 1); ++pass)
+        for (int c = 0; c < 3; ++c)
+            for (int k = 1; k < 64; ++k)
+                scans.push_back({1, {c, 0, 0, 0}, k, k, refine ? pass : 0, refine ? 1 - pass : 0});
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = static_cast<JDIMENSION>(bmp.width());
+    info.image_height = static_cast<JDIMENSION>(bmp.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&info);
+    info.scan_info = scans.data();
+    info.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(bmp.row(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> bytes(out, out + outSize);
+    std::free(out);
+    return bytes;
+}
+
+TEST(Jpeg, FilesWithTooManyScansAreRefused) {
+    const Bitmap24 src = Smooth(40, 24);
+    const std::vector<uint8_t> fine = ManyScanJpeg(src, false);
+    EXPECT_LE(MaxError(src, DecodeJpeg(fine.data(), fine.size())), 12);
+    const std::vector<uint8_t> bomb = ManyScanJpeg(src, true);
+    for (auto decode : {+[](const std::vector<uint8_t>& b) { (void)DecodeJpeg(b.data(), b.size()); },
+                        +[](const std::vector<uint8_t>& b) { (void)DecodeJpeg32(b.data(), b.size()); }}) {
+        try {
+            decode(bomb);
+            FAIL() << "accepted";
+        } catch (const FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find("Too many scans"), std::string::npos) << e.what();
+        }
+    }
+}
+
 void Put32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -180,6 +235,52 @@ TEST(Bmp, TopDownBitfieldsAndZeroAlpha) {
     EXPECT_EQ(DecodeBmp(fields.data(), fields.size()), ToBitmap32(src));
     fields[54] = 0xFF;  // red mask 0x00FF00FF: not supported
     EXPECT_THROW(DecodeBmp(fields.data(), fields.size()), FormatError);
+}
+
+// A 32-bit bit-field file whose info header is headerSize bytes long, with the standard masks
+// at 40 bytes into it (an alpha mask too from 56), running past a short header's end; the
+// pixels follow the headers and masks. withMasks false: a 40-byte header alone.
+std::vector<uint8_t> BitfieldBmp(const Bitmap32& argb, uint32_t headerSize, bool withMasks) {
+    const std::vector<uint8_t> plain = EncodeBmp32(argb);
+    std::vector<uint8_t> file(plain.begin(), plain.begin() + 54);
+    file.resize(14 + std::max(headerSize, withMasks ? 52u : 40u));
+    const uint32_t masks[4] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
+    for (std::size_t i = 0; i < 4 && 58 + 4 * i <= file.size(); ++i) Put32(file, 54 + 4 * i, masks[i]);
+    Put32(file, 10, static_cast<uint32_t>(file.size()));
+    Put32(file, 14, headerSize);
+    Put32(file, 30, 3);
+    file.insert(file.end(), plain.begin() + 54, plain.end());
+    return file;
+}
+
+TEST(Bmp, BitfieldMasksNeedRoomInTheHeader) {
+    Bitmap32 argb = ToBitmap32(RandomBmp(3, 2, 12));
+    argb.at(1, 1) = Argb(0x80, 1, 2, 3);
+    for (uint32_t size : {40u, 52u, 56u, 108u, 124u}) {
+        const std::vector<uint8_t> file = BitfieldBmp(argb, size, true);
+        EXPECT_EQ(DecodeBmp(file.data(), file.size()), argb) << size;
+        EXPECT_EQ(DecodeBmp24(file.data(), file.size()), ToBitmap24(argb)) << size;
+    }
+    // Without the masks after a 40-byte header, and headers too short to hold them: the
+    // whole file, and the headers alone (where masks read there would lie past the end).
+    std::vector<std::pair<uint32_t, bool>> bad = {{40, false}};
+    for (uint32_t size = 41; size <= 51; ++size) bad.push_back({size, true});
+    for (auto [size, withMasks] : bad) {
+        const std::vector<uint8_t> file = BitfieldBmp(argb, size, withMasks);
+        const std::vector<uint8_t> headers(file.begin(), file.begin() + 14 + size);
+        for (const auto* bytes : {&file, &headers}) {
+            try {
+                DecodeBmp(bytes->data(), bytes->size());
+                ADD_FAILURE() << size << " accepted";
+            } catch (const FormatError& e) {
+                const std::string why = e.what();
+                if (withMasks) {
+                    EXPECT_NE(why.find("header"), std::string::npos) << size << ": " << why;
+                }
+            }
+            EXPECT_THROW(DecodeBmp24(bytes->data(), bytes->size()), FormatError) << size;
+        }
+    }
 }
 
 TEST(Bmp, BadFilesRaiseFormatError) {
@@ -264,6 +365,19 @@ TEST_F(CodecFiles, FilesRoundTripThroughJpegAndBitmapHelpers) {
     const uint8_t text[] = "hello";
     WriteFileAtomic(Path("x.txt"), text, 5);
     EXPECT_THROW(ReadPictureFile(Path("x.txt")), FormatError);
+}
+
+// Narrow rows go out in blocks, wide ones straight from the bitmap, IOV_MAX at a time.
+TEST_F(CodecFiles, BmpFilesOfManyRowsRoundTrip) {
+    for (auto [w, h] : {std::pair{1, 300000}, std::pair{400, 2100}, std::pair{7, 5}}) {
+        const Bitmap24 src = RandomBmp(w, h, static_cast<uint32_t>(h));
+        WriteBmp24File(Path("rows.bmp"), src);
+        const std::vector<uint8_t> file = ReadFileBytes(Path("rows.bmp"));
+        EXPECT_EQ(file, EncodeBmp24(src)) << w << "x" << h;
+        const Bitmap32 argb = ToBitmap32(src);
+        WriteBmp32File(Path("rows32.bmp"), argb);
+        EXPECT_EQ(ReadBmpFile(Path("rows32.bmp")), argb) << w << "x" << h;
+    }
 }
 
 TEST_F(CodecFiles, WriteFileAtomicReplacesAndLeavesNoTemporaries) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/container.h"
 #include "platform/messagebox.h"
 #include "platform/screeninfo.h"
 #include "studio/basicmainform_action.h"
@@ -41,6 +42,28 @@ inline void WriteAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+// Rewrites template set base (Data/base.vlix, base_S.vlix, base_M.vlix and the index
+// System/baseDll.Dll) with count items; item i has the name "<name><i + 1>" and the pictures
+// the functions make.
+using EntryMaker = std::function<std::vector<uint8_t>(int)>;
+inline void WriteTemplateSet(const QString& root, const QString& base, int count,
+                             const QString& name, const EntryMaker& picture,
+                             const EntryMaker& thumb, const EntryMaker& mask) {
+    auto write = [&](const QString& file, const EntryMaker& make) {
+        std::vector<ContainerEntry> entries;
+        for (int i = 0; i < count; ++i) entries.push_back({"p.jpg", make(i)});
+        WriteContainer(QFile::encodeName(root + "/Data/" + file).toStdString(), entries);
+    };
+    write(base + ".vlix", picture);
+    write(base + "_S.vlix", thumb);
+    write(base + "_M.vlix", mask);
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "No=" + std::to_string(i) + "#FName=" + name.toStdString() + std::to_string(i) + "\r\n";
+    WriteContainer(QFile::encodeName(root + "/System/" + base + "Dll.Dll").toStdString(),
+                   {{"Main.txt", std::vector<uint8_t>(text.begin(), text.end())}});
 }
 
 class StudioTest : public ::testing::Test {

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -91,7 +90,7 @@ TEST_F(StudioTest, StartsInOrderAndBuildsBothEditViews) {
         }
     EXPECT_GE(f.CBox_FrameType->count(), 1);
     EXPECT_EQ(f.CBox_FrameType->currentIndex(), 0);
-    EXPECT_EQ(f.TeEd_Text->text(), QStringLiteral("请在这里输入文字。"));
+    EXPECT_EQ(f.TeEd_Text->currentText(), QStringLiteral("请在这里输入文字。"));
     EXPECT_TRUE(f.findChild<QLabel*>("TeLab_YZh_X")->text().isEmpty());
     EXPECT_EQ(f.findChild<QLabel*>("TeLab_Text_FontSize")->text(), "26");
     EXPECT_TRUE(QFile::exists(Path("tempShu.jpg")));

@@ -1,5 +1,6 @@
-// Runs the built vlix binary and checks what it prints and writes.
+// Runs the built vlix (and picfx) binaries and checks what they print and write.
 #include <fcntl.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -44,8 +45,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    Result Run(const std::vector<std::string>& args) const {
-        std::vector<std::string> argv{VLIX_PATH};
+    Result Run(const std::vector<std::string>& args, const char* program = VLIX_PATH) const {
+        std::vector<std::string> argv{program};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> cargv;
         for (auto& a : argv) cargv.push_back(a.data());
@@ -148,5 +149,82 @@ TEST_F(VlixTest, ErrorsExitOneWithAMessageOnStderr) {
         EXPECT_FALSE(fs::exists(Path("out.bin")));
     }
 }
+
+// The output is renamed over its target: over the input it would replace the input.
+TEST_F(VlixTest, InputIsNeverTheOutput) {
+    Write("a.txt", "a");
+    ASSERT_EQ(Run({"create", Path("t.vlix"), Path("a.txt")}).exitCode, 0);
+    const std::string before = Read("t.vlix");
+    fs::create_symlink(Path("t.vlix"), Path("link.vlix"));
+    fs::create_hard_link(Path("t.vlix"), Path("hard.vlix"));
+    fs::create_directory(Path("sub"));
+    const std::string t = Path("t.vlix");
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {t, {"extract", t, "0", t}},
+        {Path("sub/../t.vlix"), {"extract", t, "0", Path("sub/../t.vlix")}},
+        {Path("link.vlix"), {"extract", t, "0", Path("link.vlix")}},
+        {Path("hard.vlix"), {"extract", Path("hard.vlix"), "0", t}},
+        {Path("a.txt"), {"create", Path("a.txt"), Path("t.vlix"), Path("a.txt")}},
+        {Path("hard.vlix"), {"create", Path("hard.vlix"), Path("a.txt"), t}},
+    };
+    for (const auto& [out, args] : cases) {
+        SCOPED_TRACE(args[0] + " " + out);
+        const Result r = Run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("is the input file"), std::string::npos) << r.err;
+        EXPECT_EQ(Read("t.vlix"), before);
+        EXPECT_EQ(Read("a.txt"), "a");
+    }
+}
+
+// Inputs are checked before they are read: no device or folder, nothing past 4 GiB.
+TEST_F(VlixTest, CreateTakesRegularFilesOfAcceptedSize) {
+    Write("a.txt", "a");
+    {
+        std::ofstream big(Path("big.bin"), std::ios::binary);  // sparse: no disk taken
+    }
+    fs::resize_file(Path("big.bin"), 4'400'000'000ull);  // 4.1 GiB
+    fs::create_directory(Path("dir"));
+    const std::string out = Path("out.vlix");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"create", out, Path("a.txt"), "/dev/zero"}, "\"/dev/zero\". Not a regular file"},
+        {{"create", out, Path("dir")}, "\"" + Path("dir") + "\". Not a regular file"},
+        {{"create", out, Path("a.txt"), Path("big.bin")}, "would exceed 4 GiB"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args.back());
+        const Result r = Run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+    fs::remove(Path("big.bin"));
+    // A large file streams through in chunks and comes out whole.
+    std::string large(3 << 20, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 / 5);
+    Write("large.bin", large);
+    ASSERT_EQ(Run({"create", out, Path("a.txt"), Path("large.bin")}).exitCode, 0);
+    ASSERT_EQ(Run({"extract", out, "1", Path("back.bin")}).exitCode, 0);
+    EXPECT_EQ(Read("back.bin"), large);
+}
+
+#ifdef PICFX_PATH
+TEST_F(VlixTest, PicfxRefusesItsInputAsOutput) {
+    const std::string bmp = "BM not really a picture";
+    Write("in.bmp", bmp);
+    fs::create_hard_link(Path("in.bmp"), Path("hard.bmp"));
+    for (const std::string& out : {Path("in.bmp"), Path("hard.bmp"), Path("./in.bmp")}) {
+        const Result r = Run({"Negative", Path("in.bmp"), out}, PICFX_PATH);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("is the input file"), std::string::npos) << r.err;
+        EXPECT_EQ(Read("in.bmp"), bmp);
+    }
+    // A damaged input is named in the message and no output is written.
+    const Result r = Run({"Negative", Path("in.bmp"), Path("out.bmp")}, PICFX_PATH);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.rfind("picfx: " + Path("in.bmp") + ": ", 0), 0u) << r.err;
+    EXPECT_FALSE(fs::exists(Path("out.bmp")));
+}
+#endif
 
 }  // namespace

@@ -1,17 +1,13 @@
 // vlix: builds, lists and extracts template containers.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/codec.h"
 #include "core/container.h"
 #include "core/errors.h"
 #include "core/textutil.h"
@@ -31,38 +27,23 @@ std::string FullPath(const std::string& fileName) {
     return std::filesystem::absolute(fileName).lexically_normal().string();
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw mv::FileError("Cannot open file \"" + FullPath(fileName) + "\". " +
-                            std::strerror(errno));
-    std::vector<uint8_t> data;
-    uint8_t buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            throw mv::FileError("Cannot read file \"" + FullPath(fileName) + "\". " +
-                                std::strerror(err));
-        }
-        if (n == 0) break;
-        data.insert(data.end(), buf, buf + n);
-    }
-    ::close(fd);
-    return data;
+// Writing the output over an input would lose it (the temporary file is renamed over it).
+void RefuseInputAsOutput(const std::string& input, const std::string& out) {
+    if (mv::SameFile(input, out))
+        throw mv::Error("Output \"" + FullPath(out) + "\" is the input file \"" + FullPath(input) +
+                        "\"");
 }
 
 int Create(const std::string& out, const std::vector<std::string>& files) {
-    std::vector<mv::ContainerEntry> entries;
+    std::vector<mv::ContainerFile> entries;
     entries.reserve(files.size());
     for (const std::string& f : files) {
+        RefuseInputAsOutput(f, out);
         // File names here are UTF-8; names inside containers are GB18030.
         const std::string base = std::filesystem::path(f).filename().string();
-        entries.push_back({mv::Utf8ToGb18030(base), ReadWholeFile(f)});
+        entries.push_back({mv::Utf8ToGb18030(base), f});
     }
-    mv::WriteContainer(out, entries);
+    mv::WriteContainerFromFiles(out, entries);
     return 0;
 }
 
@@ -85,6 +66,7 @@ int Extract(const std::string& file, const std::string& indexText, const std::st
         throw UsageError("bad index \"" + indexText + "\"");
     if (ec == std::errc::result_out_of_range || index < INT_MIN || index > INT_MAX)
         throw UsageError("index out of range \"" + indexText + "\"");
+    RefuseInputAsOutput(file, out);
     const mv::Tmirvane c(file, mv::Tmirvane::Mode::ReadOnly);
     c.ExtractToFile(static_cast<int>(index), out);
     return 0;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/photo.h"
+#include "bench/qtbench.h"
 #include "core/codec.h"
 #include "core/savepicture.h"
 #include "platform/capturedevice.h"
@@ -32,14 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr int kW = 1920, kH = 1080;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "mirvane_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+void App() { bench::EnsureApplication(); }
 
 // A scratch folder as the current folder, so "temp.bmp" and "Temp/" land there.
 struct ScratchFolder {

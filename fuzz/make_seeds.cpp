@@ -1,0 +1,184 @@
+// make_seeds DIR: small valid inputs for every fuzz target, written by the project's own
+// writers into DIR/<target>/.
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+// After <cstdio>: jpeglib.h uses FILE and size_t.
+#include <jpeglib.h>
+
+#include "core/codec.h"
+#include "core/container.h"
+#include "core/handofflist.h"
+#include "core/picturelist.h"
+#include "platform/inifile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+fs::path g_root;
+
+void Put(const char* target, const std::string& name, const Bytes& bytes) {
+    const fs::path dir = g_root / target;
+    fs::create_directories(dir);
+    mv::WriteFileAtomic((dir / name).string(), bytes.data(), bytes.size());
+}
+
+void PutText(const char* target, const std::string& name, const std::string& text) {
+    Put(target, name, Bytes(text.begin(), text.end()));
+}
+
+mv::Bitmap24 Picture(int w, int h, uint32_t seed) {
+    std::mt19937 gen(seed);
+    mv::Bitmap24 bmp(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bmp.setRgb(x, y, ((x * 255 / w) << 16) | ((y * 255 / h) << 8) | (gen() & 0x3F));
+    return bmp;
+}
+
+// Progressive, grey or 4:4:4 variants that the codec's own encoder does not make.
+Bytes JpegVariant(const mv::Bitmap24& bmp, bool progressive, bool grey, bool full) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(bmp.width());
+    info.image_height = static_cast<JDIMENSION>(bmp.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 60, TRUE);
+    if (grey) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+    if (full) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    if (progressive) jpeg_simple_progression(&info);
+    info.restart_in_rows = progressive ? 0 : 1;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(bmp.row(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+void Put32(Bytes& b, std::size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A 32-bit file with the standard bit-field masks in (or after) a header of headerSize.
+Bytes BitfieldBmp(const mv::Bitmap32& argb, uint32_t headerSize) {
+    const Bytes plain = mv::EncodeBmp32(argb);
+    Bytes file(plain.begin(), plain.begin() + 54);
+    file.resize(14 + std::max(headerSize, 52u));
+    const uint32_t masks[4] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
+    for (std::size_t i = 0; i < 4 && 58 + 4 * i <= file.size(); ++i) Put32(file, 54 + 4 * i, masks[i]);
+    Put32(file, 10, static_cast<uint32_t>(file.size()));
+    Put32(file, 14, headerSize);
+    Put32(file, 30, 3);
+    file.insert(file.end(), plain.begin() + 54, plain.end());
+    return file;
+}
+
+void Jpegs() {
+    const mv::Bitmap24 a = Picture(8, 8, 1), b = Picture(17, 5, 2), c = Picture(33, 33, 3);
+    Put("jpeg", "baseline_8x8.jpg", mv::EncodeJpeg(a, 90));
+    Put("jpeg", "baseline_17x5.jpg", mv::EncodeJpeg(b, 50));
+    Put("jpeg", "progressive.jpg", JpegVariant(c, true, false, false));
+    Put("jpeg", "progressive_444.jpg", JpegVariant(b, true, false, true));
+    Put("jpeg", "grey_restarts.jpg", JpegVariant(b, false, true, false));
+    Put("jpeg", "grey_progressive.jpg", JpegVariant(a, true, true, false));
+}
+
+void Bmps() {
+    const mv::Bitmap24 a = Picture(5, 3, 4);
+    mv::Bitmap32 argb = mv::ToBitmap32(Picture(3, 4, 5));
+    argb.at(1, 1) = mv::Argb(0x40, 1, 2, 3);
+    Put("bmp", "rgb24.bmp", mv::EncodeBmp24(a));
+    Put("bmp", "argb32.bmp", mv::EncodeBmp32(argb));
+    Bytes topDown = mv::EncodeBmp24(Picture(4, 2, 6));
+    Put32(topDown, 22, static_cast<uint32_t>(-2));
+    Put("bmp", "topdown.bmp", topDown);
+    for (uint32_t size : {40u, 56u, 124u})
+        Put("bmp", "bitfields" + std::to_string(size) + ".bmp", BitfieldBmp(argb, size));
+}
+
+void Containers() {
+    const std::string hui = "\xBB\xD2";  // GB18030
+    mv::WriteContainer((g_root / "c0.tmp").string(), {});
+    const Bytes jpeg = mv::EncodeJpeg(Picture(8, 8, 7), 50);
+    mv::WriteContainer((g_root / "c1.tmp").string(), {{"a.jpg", jpeg}});
+    mv::WriteContainer((g_root / "c3.tmp").string(),
+                       {{"index.txt", Bytes{'N', 'o', '=', '1'}}, {hui + ".jpg", jpeg}, {"", {}}});
+    for (const char* name : {"c0", "c1", "c3"}) {
+        const fs::path tmp = g_root / (std::string(name) + ".tmp");
+        Put("container", std::string(name) + ".vlx", mv::ReadFileBytes(tmp.string()));
+        fs::remove(tmp);
+    }
+}
+
+void Texts() {
+    const std::string hui = "\xBB\xD2";
+    PutText("indextext", "index.txt",
+            "No=1#FName=" + hui + "1#FType=1#X1=0#Y1=0#X2=0#Y2=0#X3=0#Y3=0\r\n"
+            "No=2#FName=b#FType=2#X1=10#Y1=20#X2=30#Y2=40#X3=50#Y3=60\r\n");
+    PutText("indextext", "odd.txt", "fname=x#No=3\rNo=#FName=\nNo=99999999999#FName=y");
+    std::string script = "DB-SET\nB DB\nV NAME=TableFields\n";
+    for (const char* f : {"Select BOOLEAN 1", "No INTEGER 8", "Name STRING 20", "X1 STRING 8"}) {
+        const std::string s = f;
+        const auto p1 = s.find(' '), p2 = s.rfind(' ');
+        script += "B FIELD\nV NAME=" + s.substr(0, p1) + "\nV TYPE=" + s.substr(p1 + 1, p2 - p1 - 1) +
+                  "\nV LENGTH=" + s.substr(p2 + 1) + "\nV NOTNULL=FALSE\nE\n";
+    }
+    PutText("dataobject", "table_script.txt", script + "E\n");
+    PutText("dataobject", "moves.txt", "db-set\nB DB\nB FIELD\nV NAME=A\nE\nB X\nM 2\nM 0\nE\nR DB 0\nX FIELD\n");
+    mv::WriteHandOffList((g_root / "list.tmp").string(), 3, 120, {"/home/u/a.jpg", "C:\\照片\\b.jpg"});
+    Put("handofflist", "OpenList.txt", mv::ReadFileBytes((g_root / "list.tmp").string()));
+    fs::remove(g_root / "list.tmp");
+    PutText("handofflist", "bad_header.txt", "\xEF\xBB\xBFSkin=x\nTemp\n\n  /p.jpg \r\n");
+
+    mv::WritePictureList((g_root / "select.tmp").string(), {"/home/u/a.jpg", "C:\\照片\\b.JPG", " x "});
+    Put("picturelist", "SelectFile.txt", mv::ReadFileBytes((g_root / "select.tmp").string()));
+    fs::remove(g_root / "select.tmp");
+    PutText("picturelist", "mixed.txt", "a\rb\n\nc\r\n\r\r\nd");
+
+    const QString ini = QString::fromStdString((g_root / "settings.tmp").string());
+    {
+        mv::IniFile f(ini);
+        f.writeString(QStringLiteral("Setup"), QStringLiteral("Skin"), QStringLiteral("蓝色"));
+        f.writeInteger(QStringLiteral("Setup"), QStringLiteral("Temp"), 120);
+        f.writeString(QStringLiteral("Paths"), QStringLiteral("Last"), QStringLiteral("/tmp/a b.jpg"));
+        f.updateFile();
+    }
+    Put("inifile", "settings.ini", mv::ReadFileBytes(ini.toStdString()));
+    fs::remove(ini.toStdString());
+    PutText("inifile", "odd.ini", "key=before\n; note\n[ Setup ]\nA = $1F\nb=0x10\n[x\n\xFF\xFE=1\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds DIR\n");
+        return 1;
+    }
+    g_root = argv[1];
+    fs::create_directories(g_root);
+    Jpegs();
+    Bmps();
+    Containers();
+    Texts();
+    return 0;
+}

@@ -1,0 +1,54 @@
+// The printer object: installed printers, the current one with its resolution and page size
+// in device pixels, print jobs with a title, bitmaps drawn to the page in tiles, and the print
+// dialog. PrinterDevice is the interface the programs use; tests hand them a fake.
+#pragma once
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "core/bitmap.h"
+#include "core/printpage.h"
+
+class QWidget;
+
+namespace mv {
+
+class PrinterDevice {
+  public:
+    virtual ~PrinterDevice() = default;
+
+    virtual QStringList printerNames() const = 0;
+    // Empty when the system names no default printer.
+    virtual QString defaultPrinterName() const = 0;
+    virtual QString currentPrinter() const = 0;
+    virtual void setCurrentPrinter(const QString& name) = 0;
+    // Of the current printer: dots per inch and the printable page in device pixels.
+    virtual int resolution() const = 0;
+    virtual QSize pageSize() const = 0;
+
+    // Throws mv::Error naming the printer when the job cannot start.
+    virtual void beginJob(const QString& title) = 0;
+    // An opaque tile at its place on the page, in device pixels.
+    virtual void drawTile(const QImage& tile, QPoint at) = 0;
+    virtual void endJob() = 0;
+
+    // The system's print dialog for the current printer; true when accepted.
+    virtual bool setupDialog(QWidget* parent) = 0;
+};
+
+// Qt's printer support over CUPS.
+std::unique_ptr<PrinterDevice> CreateSystemPrinter();
+
+// The printer that prints: the default, else the first listed; empty without printers.
+QString ChoosePrinter(const PrinterDevice& device);
+
+// Stretches page linearly into dest (device pixels, may reach beyond the printer page) and
+// hands it to the device in tiles of at most tileSize x tileSize, only where it lies on the
+// page. The job must be running.
+void DrawStretchedTiles(PrinterDevice& device, const Bitmap32& page, const IntRect& dest,
+                        int tileSize = 1024);
+
+}  // namespace mv

@@ -1,0 +1,272 @@
+// The page: pictures as layers, selection with the sizing frame, the mouse and wheel on the
+// page view, the picture list, the show box, new page and opening pictures.
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "core/codec.h"
+#include "core/errors.h"
+#include "platform/guards.h"
+#include "printer/printermain.h"
+#include "printer/printmapsize.h"
+
+namespace mv {
+
+namespace {
+
+constexpr double kMaxScale = 20.0;
+
+Bitmap32 ReadPicture(const QString& fileName) {
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    const std::string native = QFile::encodeName(fileName).toStdString();
+    Bitmap32 bmp;
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) {
+        bmp = ToBitmap32(ReadJpegFile(native));
+    } else if (ext == QLatin1String("bmp")) {
+        bmp = ReadBmpFile(native);
+    } else {
+        throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(ext).toStdString());
+    }
+    if (bmp.empty()) throw FormatError(native + ": the picture is empty");
+    return bmp;
+}
+
+QString Whole(double v) { return QString::number(static_cast<long long>(std::trunc(v))); }
+
+}  // namespace
+
+int TFrmPrinterMain::CurrentIndex() const {
+    for (std::size_t i = 0; i < FPictures.size(); ++i)
+        if (FPictures[i].layer == FCurrentLayer) return static_cast<int>(i);
+    return -1;
+}
+
+void TFrmPrinterMain::StartPage(int width, int height) {
+    SelectLayer(nullptr);
+    FSelectionFrame = nullptr;
+    FCurrentLayer = nullptr;
+    ImgView->clearLayers();
+    FPictures.clear();
+    TeList_Map->clear();
+    ImgView->setScale(FViewScale);
+    ImgView->setCanvasSize(std::max(0, width), std::max(0, height), 0xFFFFFFFFu);
+    emit pageChanged();
+}
+
+void TFrmPrinterMain::SelectLayer(Layer* layer) {
+    if (layer == FCurrentLayer) return;
+    if (FSelectionFrame) {
+        FSelectionFrame->setChildLayer(nullptr);
+        FSelectionFrame->setVisible(false);
+        FSelectionFrame->setMouseEvents(false);
+    }
+    FCurrentLayer = layer;
+    if (!layer) return;
+    if (FSelectionFrame) {
+        FSelectionFrame->bringToFront();
+    } else {
+        FSelectionFrame = ImgView->addLayer<RubberBandLayer>();
+        FSelectionFrame->setObjectName(QStringLiteral("FSelectionFrame"));
+        FSelectionFrame->setMinWidth(1);
+        FSelectionFrame->setMinHeight(1);
+        connect(FSelectionFrame, &RubberBandLayer::resizing, this,
+                [this](RubberBandLayer*, QRectF oldLoc, QRectF& newLoc, int state,
+                       Qt::KeyboardModifiers mods) { SelectionResizing(oldLoc, newLoc, state, mods); });
+        connect(FSelectionFrame, &RubberBandLayer::moved, this, [this] {
+            ShowLayerStatus();
+            ShowLayerBounds();
+        });
+    }
+    FSelectionFrame->setChildLayer(layer);
+    FSelectionFrame->setVisible(true);
+    FSelectionFrame->setMouseEvents(true);
+}
+
+QPointF TFrmPrinterMain::PlacementPoint() const {
+    const QRect r = ImgView->viewport()->rect();
+    const QPointF p = ImgView->widgetToCanvas(
+        QPointF((r.left() + r.right() + 1) / 2, (r.top() + r.bottom() + 1) / 2));
+    return QPointF(std::floor(p.x()), std::floor(p.y()));
+}
+
+void TFrmPrinterMain::AddPicture(const QString& fileName, bool halveWide, bool tickShow) {
+    // Read first: a file that fails leaves the page and its lists as they were.
+    Bitmap32 picture = ReadPicture(fileName);
+    auto* layer = ImgView->addLayer<BitmapLayer>();
+    const double hw = halveWide && picture.width() > 1600 ? picture.width() / 2.0 : picture.width();
+    const double hh = halveWide && picture.width() > 1600 ? picture.height() / 2.0 : picture.height();
+    layer->setBitmap(std::move(picture));
+    layer->setDrawMode(BitmapLayer::DrawMode::Blend);
+    // A selected frame stays on top of the new picture.
+    if (FSelectionFrame) FSelectionFrame->bringToFront();
+
+    PagePicture record;
+    record.path = fileName;
+    const QStringList pieces = QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('/'))
+                                   .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    record.name = pieces.isEmpty() ? fileName : pieces.last();
+    record.layer = layer;
+    auto* item = new QListWidgetItem(record.name, TeList_Map);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    TeList_Map->setCurrentRow(TeList_Map->count() - 1);
+    if (tickShow) TeChkBox_Show->setChecked(true);
+
+    const QPointF p = PlacementPoint();
+    layer->setScaled(true);
+    layer->setLocation(QRectF(QPointF(p.x() - hw, p.y() - hh), QPointF(p.x() + hw, p.y() + hh)));
+    connect(layer, &Layer::mouseDown, this,
+            [this](Layer* l, Qt::MouseButton button, Qt::KeyboardModifiers, QPointF) {
+                PictureLayerMouseDown(l, button);
+            });
+    record.firstSize = layer->location().size();
+    FPictures.push_back(record);
+    SelectLayer(layer);
+    ShowLayerBounds();
+    emit pageChanged();
+}
+
+void TFrmPrinterMain::AddListedPicture(const QString& fileName) { AddPicture(fileName, false, false); }
+
+void TFrmPrinterMain::AddSamplePicture(const QString& fileName) {
+    BusyCursor busy;
+    AddPicture(fileName, true, true);
+}
+
+void TFrmPrinterMain::ShowLayerBounds() {
+    if (!FCurrentLayer) return;
+    const QRectF r = FCurrentLayer->location();
+    Ed_Map_W->setText(Whole(r.width()));
+    Ed_Map_H->setText(Whole(r.height()));
+    Ed_Map_X->setText(Whole(r.left()));
+    Ed_Map_Y->setText(Whole(r.top()));
+}
+
+void TFrmPrinterMain::ShowLayerStatus() {
+    if (!FCurrentLayer) return;
+    const QRectF r = FCurrentLayer->location();
+    TeSatBar_Panel3->setText(QStringLiteral("X：%1  Y:%2  长:%3  宽:%4")
+                                 .arg(Whole(r.left()), Whole(r.top()), Whole(r.height()),
+                                      Whole(r.width())));
+}
+
+void TFrmPrinterMain::PictureLayerMouseDown(Layer* layer, Qt::MouseButton) {
+    SelectLayer(layer);
+    // Whatever the button, the list follows, so the panel acts on this picture.
+    const int index = CurrentIndex();
+    if (index >= 0) TeList_Map->setCurrentRow(index);
+}
+
+void TFrmPrinterMain::ImgViewMouseDown(Qt::MouseButton button, Layer* hit) {
+    if (button != Qt::LeftButton || !FCurrentLayer) return;
+    const int index = CurrentIndex();
+    if (index >= 0) {
+        TeList_Map->setCurrentRow(index);
+        const PagePicture& picture = FPictures[index];
+        SelectLayer(picture.layer);
+        if (!picture.shown) SelectLayer(nullptr);
+        TeChkBox_Show->setChecked(picture.shown);
+        ShowLayerBounds();
+    }
+    if (!hit) SelectLayer(nullptr);
+}
+
+void TFrmPrinterMain::ImgViewMouseMove() {
+    if (!FCurrentLayer) return;
+    ShowLayerStatus();
+    ShowLayerBounds();
+}
+
+void TFrmPrinterMain::ImgViewMouseWheel(int delta, bool& handled) {
+    if (delta == 0) return;
+    handled = true;
+    const double scale = ImgView->scale();
+    if (delta < 0) {
+        ImgView->setScale(std::min(kMaxScale, scale * 1.1));
+    } else {
+        ImgView->setScale(std::max(FViewScale, scale / 1.1));
+    }
+}
+
+void TFrmPrinterMain::SelectionResizing(QRectF oldLocation, QRectF& newLocation, int dragState,
+                                        Qt::KeyboardModifiers shift) {
+    if (dragState == RubberBandLayer::DragMove || dragState == RubberBandLayer::DragNone ||
+        !(shift & Qt::ControlModifier))
+        return;
+    const double cx = (oldLocation.left() + oldLocation.right()) / 2;
+    const double cy = (oldLocation.top() + oldLocation.bottom()) / 2;
+    double hw = oldLocation.width() / 2, hh = oldLocation.height() / 2;
+    const bool left = dragState == RubberBandLayer::DragLeft ||
+                      dragState == RubberBandLayer::DragTopLeft ||
+                      dragState == RubberBandLayer::DragBottomLeft;
+    const bool right = dragState == RubberBandLayer::DragRight ||
+                       dragState == RubberBandLayer::DragTopRight ||
+                       dragState == RubberBandLayer::DragBottomRight;
+    const bool top = dragState == RubberBandLayer::DragTop ||
+                     dragState == RubberBandLayer::DragTopLeft ||
+                     dragState == RubberBandLayer::DragTopRight;
+    const bool bottom = dragState == RubberBandLayer::DragBottom ||
+                        dragState == RubberBandLayer::DragBottomLeft ||
+                        dragState == RubberBandLayer::DragBottomRight;
+    if (left) hw = cx - newLocation.left();
+    if (right) hw = newLocation.right() - cx;
+    if (top) hh = cy - newLocation.top();
+    if (bottom) hh = newLocation.bottom() - cy;
+    hw = std::max(2.0, hw);
+    hh = std::max(2.0, hh);
+    newLocation = QRectF(QPointF(cx - hw, cy - hh), QPointF(cx + hw, cy + hh));
+}
+
+void TFrmPrinterMain::TeList_MapClick() {
+    const int index = TeList_Map->currentRow();
+    if (index < 0 || index >= static_cast<int>(FPictures.size())) return;
+    PagePicture& picture = FPictures[index];
+    SelectLayer(picture.layer);
+    ShowLayerBounds();
+    if (!picture.shown) SelectLayer(nullptr);
+    TeChkBox_Show->setChecked(picture.shown);
+}
+
+void TFrmPrinterMain::TeChkBox_ShowClick() {
+    const int index = TeList_Map->currentRow();
+    if (index < 0 || index >= static_cast<int>(FPictures.size())) return;
+    PagePicture& picture = FPictures[index];
+    if (TeChkBox_Show->isChecked()) {
+        picture.shown = true;
+        picture.layer->setVisible(true);
+        SelectLayer(picture.layer);
+    } else if (FCurrentLayer) {
+        picture.shown = false;
+        SelectLayer(nullptr);
+        picture.layer->setVisible(false);
+    }
+    emit pageChanged();
+}
+
+void TFrmPrinterMain::Btn_NewPrintClick() {
+    BusyCursor busy;
+    if (FrmPrintMapSize->exec() != QDialog::Accepted) return;
+    FLayoutPageWidth = FrmPrintMapSize->FMapWidth;
+    FLayoutPageHeight = FrmPrintMapSize->FMapHeight;
+    StartPage(FLayoutPageWidth - 15, FLayoutPageHeight - 5);
+    TeChkBox_Show->setChecked(false);
+    for (QLineEdit* e : {Ed_Map_W, Ed_Map_H, Ed_Map_X, Ed_Map_Y}) e->clear();
+}
+
+void TFrmPrinterMain::Btn_OpenMapClick() {
+    BusyCursor busy;
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("打开图片"), QString(),
+        QStringLiteral("All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;"
+                       "JPEG Image File (*.jpeg);;Bitmaps (*.bmp)"));
+    if (file.isEmpty()) return;
+    AddPicture(file, true, true);
+}
+
+}  // namespace mv

@@ -1,0 +1,179 @@
+// Start-up of the print layout program: view scale, printer, the first page with its
+// pictures, skin and the program's record.
+#include "printer/printermain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+
+#include "core/errors.h"
+#include "core/handofflist.h"
+#include "platform/guards.h"
+#include "platform/httpget.h"
+#include "platform/messagebox.h"
+#include "platform/printer.h"
+#include "printer/printmap.h"
+#include "printer/printmapsize.h"
+#include "platform/registry.h"
+#include "platform/screeninfo.h"
+#include "platform/skin.h"
+#include "platform/theme.h"
+
+namespace mv {
+
+TFrmPrinterMain::TFrmPrinterMain(PrinterDevice* printer, QStringList arguments, QWidget* parent)
+    : QWidget(parent), printer_(printer), arguments_(std::move(arguments)) {
+    TeEng_Main = new ThemeEngine(this);
+    TeEng_Main->setObjectName(QStringLiteral("TeEng_Main"));
+    BuildUi();
+    BuildWebSheets();
+    FrmPrintMapSize = new TFrmPrintMapSize(this);
+    FrmPrintMap = new TFrmPrintMap(this);
+}
+
+TFrmPrinterMain::~TFrmPrinterMain() { FormDestroy(); }
+
+QString TFrmPrinterMain::ProgramFolder() const {
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+void TFrmPrinterMain::FormCreate() { InitLayoutWindow(); }
+
+void TFrmPrinterMain::FormDestroy() {
+    if (!ImgView) return;
+    SelectLayer(nullptr);
+    FSelectionFrame = nullptr;
+}
+
+void TFrmPrinterMain::InitLayoutWindow() {
+    // Each step runs even when one before it failed; its error is shown.
+    Guarded(this, [this] { CreateLayoutLists(); });
+    Guarded(this, [this] { ChooseViewScale(); });
+    Guarded(this, [this] { DetectPrinter(); });
+    Guarded(this, [this] { LoadStartPictures(); });
+    Guarded(this, [this] { RegisterPrinterPath(); });
+}
+
+void TFrmPrinterMain::CreateLayoutLists() {
+    FPictures.clear();
+    FLayoutPageWidth = 0;
+    FLayoutPageHeight = 0;
+    FSkinIndex = -1;
+    FSkinHue = -1;
+    FProgramDir = ProgramFolder();
+}
+
+void TFrmPrinterMain::ChooseViewScale() {
+    FViewScale = ScreenInfo::size().width() >= 1024 ? 0.15 : 0.13;
+}
+
+void TFrmPrinterMain::DetectPrinter() {
+    const QString name = printer_ ? ChoosePrinter(*printer_) : QString();
+    FHasPrinter = !name.isEmpty();
+    if (!FHasPrinter) {
+        FPrinterName = QString::fromUtf8(kNoPrinter);
+        FPrinterDpiX = 0;
+    } else {
+        printer_->setCurrentPrinter(name);
+    }
+    ShowPrinterStatus();
+}
+
+void TFrmPrinterMain::ShowPrinterStatus() {
+    if (FHasPrinter) {
+        FPrinterName = printer_->currentPrinter();
+        FPrinterDpiX = printer_->resolution();
+        TeSatBar_Panel1->setText(QStringLiteral("当前打印机为：") + FPrinterName);
+        TeSatBar_Panel2->setText(QStringLiteral("打印分辨率为：%1dpi").arg(FPrinterDpiX));
+    } else {
+        TeSatBar_Panel1->setText(FPrinterName);
+        TeSatBar_Panel2->clear();
+    }
+    TeSatBar_Panel1->setStyleSheet(QStringLiteral("color: red;"));
+    TeSatBar_Panel2->setStyleSheet(QStringLiteral("color: red;"));
+}
+
+void TFrmPrinterMain::LoadStartPictures() {
+    FLayoutPageWidth = 3990;
+    FLayoutPageHeight = 2892;
+    const QString list = arguments_.isEmpty() ? QString() : arguments_.first();
+    // The handed-over list is read with or without a printer: the pictures are not lost.
+    if (!list.isEmpty()) {
+        LoadOpenList(3975, 2887, list);
+    } else {
+        LoadOpenList(3975, 2887, QString());
+        QStringList errors;
+        for (const char* sample : {"sample/sample01.jpg", "sample/sample02.jpg"}) {
+            try {
+                AddSamplePicture(QString::fromLatin1(sample));
+            } catch (const std::exception& e) {
+                errors << QStringLiteral("%1：%2").arg(QString::fromLatin1(sample),
+                                                             QString::fromUtf8(e.what()));
+            }
+        }
+        ShowPictureErrors(errors);
+    }
+    ApplyPrinterSkin();
+}
+
+void TFrmPrinterMain::ShowPictureErrors(const QStringList& errors) {
+    if (errors.isEmpty()) return;
+    MessageBox::notice(this, QStringLiteral("以下图片无法打开：\n") + errors.join(QLatin1Char('\n')));
+}
+
+void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileName) {
+    StartPage(width, height);
+    if (fileName.isEmpty()) return;
+    const std::string native = QFile::encodeName(fileName).toStdString();
+    const HandOffList list = ReadHandOffList(native);
+    // Once read, the list has done its work, whatever its pictures turn out to be.
+    QFile::remove(fileName);
+    FSkinIndex = list.skinIndex;
+    FSkinHue = list.skinHue;
+    if (!list.headerError.empty()) {
+        MessageBox::notice(this, QStringLiteral("打印列表文件“%1”的皮肤设置无法读取：%2")
+                                     .arg(fileName, QString::fromStdString(list.headerError)));
+    }
+    QStringList errors;
+    for (const std::string& line : list.pictures) {
+        try {
+            AddListedPicture(QString::fromUtf8(line));
+        } catch (const std::exception& e) {
+            errors << QStringLiteral("%1：%2").arg(QString::fromUtf8(line), QString::fromUtf8(e.what()));
+        }
+    }
+    ShowPictureErrors(errors);
+}
+
+void TFrmPrinterMain::ApplyPrinterSkin() {
+    int index = FSkinIndex, hue = FSkinHue;
+    if (index == -1 && hue == -1) {
+        index = 0;
+        hue = 120;
+    }
+    // A style the container does not hold shows entry 0; the hue is taken modulo 360.
+    ApplySkinStyle(*TeEng_Main, QStringLiteral("Skin/Skin.vlix"), index, hue);
+}
+
+void TFrmPrinterMain::RegisterPrinterPath() {
+    // Only ever written; a store that cannot be written is not reported.
+    try {
+        RegistryStore reg(QStringLiteral("HKEY_LOCAL_MACHINE"));
+        if (reg.openKey(QStringLiteral("SOFTWARE\\Mirvane\\2.0\\Printer"), true)) {
+            reg.writeString(QStringLiteral("Ver"), QStringLiteral("2.000"));
+            reg.writeString(QStringLiteral("Path"), FProgramDir);
+            reg.closeKey();
+        }
+    } catch (const Error&) {
+    }
+}
+
+void TFrmPrinterMain::TeSpeedButton3Click() {
+    BusyCursor busy;
+    FrmPrintMap->exec();
+}
+
+}  // namespace mv

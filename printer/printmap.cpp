@@ -1,0 +1,115 @@
+#include "printer/printmap.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/printpage.h"
+#include "platform/guards.h"
+#include "platform/imageview.h"
+#include "platform/messagebox.h"
+#include "platform/printer.h"
+#include "printer/printermain.h"
+
+namespace mv {
+
+TFrmPrintMap::TFrmPrintMap(TFrmPrinterMain* owner) : QDialog(owner), owner_(owner) {
+    setObjectName(QStringLiteral("TFrmPrintMap"));
+    setWindowTitle(QStringLiteral("打印"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 4);
+    ImgView_PrintMap = new ImageView(this);
+    ImgView_PrintMap->setObjectName(QStringLiteral("ImgView_PrintMap"));
+    root->addWidget(ImgView_PrintMap, 1);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(6, 0, 6, 0);
+    auto button = [this](const char* name, const QString& caption, const QString& hint) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        b->setAutoDefault(false);
+        return b;
+    };
+    TeButton1 = button("TeButton1", QStringLiteral("打印机设置..."), QStringLiteral("打印机设置"));
+    TeBtn_PrintOk = button("TeBtn_PrintOk", QStringLiteral("打印"), QStringLiteral("开始打印"));
+    TeBtn_PrintNo = button("TeBtn_PrintNo", QStringLiteral("取消"), QStringLiteral("取消打印"));
+    bar->addWidget(TeButton1);
+    bar->addStretch();
+    bar->addWidget(TeBtn_PrintOk);
+    bar->addWidget(TeBtn_PrintNo);
+    root->addLayout(bar);
+    connect(TeButton1, &QPushButton::clicked, this, [this] { Guarded(this, [&] { TeButton1Click(); }); });
+    connect(TeBtn_PrintOk, &QPushButton::clicked, this,
+            [this] { Guarded(this, [&] { TeBtn_PrintOkClick(); }); });
+    connect(TeBtn_PrintNo, &QPushButton::clicked, this, [this] { TeBtn_PrintNoClick(); });
+    resize(664, 498 + 40);
+    setModal(true);
+}
+
+void TFrmPrintMap::showEvent(QShowEvent* event) {
+    Guarded(this, [this] { FormShow(); });
+    QDialog::showEvent(event);
+}
+
+void TFrmPrintMap::done(int result) {
+    FormCloseQuery();
+    QDialog::done(result);
+}
+
+void TFrmPrintMap::FormShow() {
+    ImgView_PrintMap->clearLayers();
+    ImgView_PrintMap->setScale(0.13);
+    ImgView_PrintMap->setCanvasSize(std::max(0, owner_->FLayoutPageWidth - 15),
+                                    std::max(0, owner_->FLayoutPageHeight - 5), 0xFFFFFFFFu);
+    for (const PagePicture& picture : owner_->Pictures()) {
+        if (!picture.shown) continue;
+        auto* copy = ImgView_PrintMap->addLayer<BitmapLayer>();
+        copy->setBitmap(picture.layer->bitmap());
+        copy->setDrawMode(BitmapLayer::DrawMode::Blend);
+        copy->setScaled(true);
+        copy->setLocation(picture.layer->location());
+        copy->setMouseEvents(false);
+    }
+}
+
+void TFrmPrintMap::FormCloseQuery() {
+    ImgView_PrintMap->clearLayers();
+    ImgView_PrintMap->setCanvasSize(0, 0, 0);
+}
+
+Bitmap32 TFrmPrintMap::RenderPage() { return ImgView_PrintMap->renderToBitmap(); }
+
+void TFrmPrintMap::TeBtn_PrintOkClick() {
+    PrinterDevice* printer = owner_->Printer();
+    if (!owner_->FHasPrinter || !printer) {
+        MessageBox::notice(this, QString::fromUtf8(TFrmPrinterMain::kNoPrinter));
+        return;
+    }
+    BusyCursor busy;
+    const Bitmap32 page = RenderPage();
+    printer->beginJob(QString::fromLatin1(TFrmPrinterMain::kJobTitle));
+    try {
+        const QSize paper = printer->pageSize();
+        const IntRect dest =
+            FitToPage(IntRect{0, 0, page.width(), page.height()}, IntRect{0, 0, paper.width(), paper.height()});
+        DrawStretchedTiles(*printer, page, dest);
+    } catch (...) {
+        printer->endJob();
+        throw;
+    }
+    printer->endJob();
+}
+
+void TFrmPrintMap::TeButton1Click() {
+    PrinterDevice* printer = owner_->Printer();
+    if (!owner_->FHasPrinter || !printer) {
+        MessageBox::notice(this, QString::fromUtf8(TFrmPrinterMain::kNoPrinter));
+        return;
+    }
+    printer->setupDialog(this);
+    owner_->ShowPrinterStatus();
+}
+
+void TFrmPrintMap::TeBtn_PrintNoClick() { reject(); }
+
+}  // namespace mv

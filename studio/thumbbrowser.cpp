@@ -1,0 +1,284 @@
+#include "studio/thumbbrowser.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <algorithm>
+#include <optional>
+
+#include "core/bitmap.h"
+#include "core/container.h"
+#include "core/effects.h"
+#include "core/errors.h"
+#include "core/picutil.h"
+#include "core/table.h"
+#include "core/textutil.h"
+#include "platform/bitmapimage.h"
+#include "platform/guards.h"
+
+namespace mv {
+
+namespace {
+
+const char* const kButtonNames[4] = {"First", "Pre", "Next", "Last"};
+const char* const kButtonCaptions[4] = {"最前", "上翻", "下翻", "最后"};
+constexpr QSize kButtonSize(35, 28);
+constexpr QSize kCaptionSize(58, 14);
+
+QString Numbered(const char* prefix, int k) {
+    return QString::fromLatin1(prefix) + QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+}
+
+// A deep copy: the pixmap must not point into the bitmap, which goes away.
+QPixmap ToPixmap(const Bitmap32& bitmap) { return QPixmap::fromImage(WrapBitmap(bitmap).copy()); }
+
+}  // namespace
+
+ThumbCell::ThumbCell(QWidget* parent) : QLabel(parent) {
+    setMouseTracking(true);
+    setScaledContents(true);
+    setAlignment(Qt::AlignCenter);
+}
+
+void ThumbCell::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    emit hovered();
+}
+
+void ThumbCell::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    emit doubleClicked();
+}
+
+QString PageLabelText(int page, int count) {
+    return QStringLiteral("当前第%1页/共%2页").arg(page).arg(count);
+}
+
+ThumbBrowser::ThumbBrowser(const ThumbSpec& spec, ThumbData data, QWidget* sheet)
+    : QObject(sheet), spec_(spec), data_(std::move(data)), sheet_(sheet) {
+    Report = [this](const std::exception& e) { ReportException(sheet_->window(), &e); };
+    sheet_->setMouseTracking(true);
+    sheet_->installEventFilter(this);
+    QFont small = sheet_->font();
+    small.setPixelSize(11);
+    for (int k = 1; k <= spec_.N; ++k) {
+        auto* cell = new ThumbCell(sheet_);
+        cell->setObjectName(Numbered(spec_.CellPrefix, k));
+        cell->setToolTip(QString::fromUtf8(spec_.CellHint));
+        cells_.push_back(cell);
+        auto* caption = new QLabel(sheet_);
+        caption->setObjectName(Numbered(spec_.CaptionPrefix, k));
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setFont(small);
+        captions_.push_back(caption);
+    }
+    plain_.resize(spec_.N);
+    if (spec_.NoneCell) {
+        none_ = new ThumbCell(sheet_);
+        none_->setObjectName(QString::fromLatin1(spec_.NoneCell));
+        none_->setToolTip(QString::fromUtf8(spec_.NoneHint));
+        none_->setText(QString::fromUtf8(spec_.NoneHint));
+        none_->setWordWrap(true);
+        none_->setFont(small);
+        none_->setFrameShape(QFrame::Box);
+        if (spec_.NoneCaption) {
+            noneCaption_ = new QLabel(QString::fromUtf8(spec_.NoneCaption), sheet_);
+            noneCaption_->setAlignment(Qt::AlignCenter);
+            noneCaption_->setFont(small);
+        }
+    }
+    label_ = new QLabel(sheet_);
+    label_->setObjectName(QString::fromLatin1(spec_.PageLabel));
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new QPushButton(QString::fromUtf8(kButtonCaptions[i]), sheet_);
+        button->setObjectName(QString::fromLatin1(spec_.ButtonPrefix) +
+                              QString::fromLatin1(kButtonNames[i]));
+        if (spec_.ButtonHints[i]) button->setToolTip(QString::fromUtf8(spec_.ButtonHints[i]));
+        // The page buttons are 35 x 28 whatever the skin's minimum button size.
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { min-width: 0px; min-height: 0px; padding: 2px; }"));
+        buttons_[i] = button;
+    }
+    Arrange();
+}
+
+void ThumbBrowser::Arrange() {
+    for (int k = 0; k < spec_.N; ++k) {
+        cells_[k]->setGeometry(QRect(spec_.CellPos.at(k), spec_.CellSize));
+        captions_[k]->setGeometry(QRect(spec_.CaptionPos.at(k), kCaptionSize));
+    }
+    if (none_) none_->setGeometry(QRect(spec_.NonePos, spec_.CellSize));
+    if (noneCaption_) noneCaption_->setGeometry(QRect(spec_.NoneCaptionPos, kCaptionSize));
+    label_->move(spec_.LabelPos);
+    label_->resize(label_->sizeHint().expandedTo(QSize(110, 16)));
+    for (int i = 0; i < 4; ++i)
+        buttons_[i]->setGeometry(QRect(QPoint(spec_.ButtonLefts[i], 0), kButtonSize));
+}
+
+MemTable& ThumbBrowser::Table() const {
+    MemTable* table = data_.Table ? data_.Table() : nullptr;
+    if (!table) throw Error("The template table is not loaded");
+    return *table;
+}
+
+int ThumbBrowser::PageCount() const { return CeilDiv(Table().RecordCount(), spec_.N); }
+
+void ThumbBrowser::SetButtons(bool first, bool prev, bool next, bool last) {
+    buttons_[0]->setEnabled(first);
+    buttons_[1]->setEnabled(prev);
+    buttons_[2]->setEnabled(next);
+    buttons_[3]->setEnabled(last);
+}
+
+bool ThumbBrowser::FillCell(int k, int record, QString& error) {
+    MemTable& table = Table();
+    table.SetRecNo(record);
+    const QString name = QString::fromStdString(Gb18030ToUtf8(table.AsString("Name")));
+    captions_[k - 1]->setText(name);
+    cells_[k - 1]->setAccessibleName(name);  // a picture cell is named by its caption
+    if (data_.PageNames) (*data_.PageNames)[k - 1] = name;
+    if (!data_.Thumbs) return true;
+    try {
+        Tmirvane* thumbs = data_.Thumbs();
+        if (!thumbs) throw Error("The thumbnails are not loaded");
+        const std::vector<uint8_t> bytes = thumbs->ReadEntry(record - 1);
+        plain_[k - 1] = ToPixmap(DecodePicture(bytes.data(), bytes.size(), thumbs->FileName()));
+        cells_[k - 1]->setPixmap(plain_[k - 1]);
+        return true;
+    } catch (const std::exception& e) {
+        plain_[k - 1] = QPixmap();
+        cells_[k - 1]->clear();
+        if (error.isEmpty()) error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+void ThumbBrowser::ShowPage(int n) {
+    const int count = Table().RecordCount();
+    const int m = CeilDiv(count, spec_.N);
+    if (data_.Hover) *data_.Hover = -1;
+    hoverReported_ = false;
+    if (data_.PageNames && data_.PageNames->size() < spec_.N)
+        *data_.PageNames = QStringList(spec_.N, QString());
+    n = std::clamp(n, 1, std::max(m, 1));
+    *data_.Page = n;
+    label_->setText(PageLabelText(n, m));
+    label_->adjustSize();
+    SetButtons(n > 1, n > 1, n < m, n < m);
+    const int shown = m == 0 ? 0 : (n < m ? spec_.N : count - (m - 1) * spec_.N);
+    QString error;
+    for (int k = 1; k <= shown; ++k) FillCell(k, (n - 1) * spec_.N + k, error);
+    for (int k = 1; k <= spec_.N; ++k) {
+        cells_[k - 1]->setVisible(k <= shown);
+        captions_[k - 1]->setVisible(k <= shown);
+        if (k > shown && data_.PageNames) (*data_.PageNames)[k - 1].clear();
+    }
+    shownCells_ = shown;
+    if (!error.isEmpty()) Report(Error(error.toStdString()));
+}
+
+void ThumbBrowser::First() {
+    std::optional<BusyCursor> busy;
+    if (Preview) busy.emplace();
+    ShowPage(1);
+    if (Preview) Preview();
+}
+
+void ThumbBrowser::Prev() {
+    std::optional<BusyCursor> busy;
+    if (Preview) busy.emplace();
+    ShowPage(*data_.Page - 1);
+    if (Preview) Preview();
+}
+
+void ThumbBrowser::Next() {
+    std::optional<BusyCursor> busy;
+    if (Preview) busy.emplace();
+    ShowPage(*data_.Page + 1);
+    if (Preview) Preview();
+}
+
+void ThumbBrowser::Last() {
+    std::optional<BusyCursor> busy;
+    if (Preview) busy.emplace();
+    MemTable* rows = data_.CountTable ? data_.CountTable() : &Table();
+    ShowPage(CeilDiv(rows->RecordCount(), spec_.N));
+    if (Preview) Preview();
+}
+
+int ThumbBrowser::EntryOf(int slot) const { return (*data_.Page - 1) * spec_.N + slot; }
+
+bool ThumbBrowser::SlotShown(int slot) const { return slot >= 0 && slot < shownCells_; }
+
+void ThumbBrowser::Select(int slot) {
+    MemTable* rows = data_.CountTable ? data_.CountTable() : &Table();
+    rows->SetRecNo(EntryOf(slot) + 1);
+    if (data_.Chosen) *data_.Chosen = slot;
+}
+
+void ThumbBrowser::ReportOnce(const std::exception& e) {
+    if (hoverReported_) return;
+    hoverReported_ = true;
+    Report(e);
+}
+
+void ThumbBrowser::Highlight(int cell) {
+    if (!data_.Hover || spec_.HoverAmount == 0) return;
+    if (cell == *data_.Hover || cell < 1 || cell > shownCells_) return;
+    *data_.Hover = cell;
+    try {
+        const QPixmap& plain = plain_[cell - 1];
+        if (plain.isNull()) return;  // a blank cell has nothing to brighten
+        Bitmap24 bright = ToBitmap24(BitmapFromImage(plain.toImage()));
+        AdjustBrightness(bright, spec_.HoverAmount);
+        cells_[cell - 1]->setPixmap(QPixmap::fromImage(ImageFromBitmap24(bright)));
+    } catch (const std::exception& e) {
+        *data_.Hover = -1;
+        ReportOnce(e);
+    }
+}
+
+void ThumbBrowser::Restore() {
+    if (!data_.Hover) return;
+    const int cell = *data_.Hover;
+    if (cell < 1 || cell > spec_.N) return;
+    *data_.Hover = -1;
+    if (cell <= shownCells_ && !plain_[cell - 1].isNull())
+        cells_[cell - 1]->setPixmap(plain_[cell - 1]);
+}
+
+void ThumbBrowser::DblClick(int cell) {
+    if (Apply) Apply(cell - 1);
+}
+
+void ThumbBrowser::Bind(Handlers handlers) {
+    handlers_ = std::move(handlers);
+    QWidget* window = sheet_->window();
+    auto guarded = [window](const std::function<void()>& f) {
+        return [window, f] {
+            if (f) Guarded(window, f);
+        };
+    };
+    for (int k = 0; k < spec_.N; ++k) {
+        if (k < static_cast<int>(handlers_.MouseMove.size()))
+            connect(cells_[k], &ThumbCell::hovered, this, guarded(handlers_.MouseMove[k]));
+        if (k < static_cast<int>(handlers_.DblClick.size()))
+            connect(cells_[k], &ThumbCell::doubleClicked, this, guarded(handlers_.DblClick[k]));
+    }
+    for (int i = 0; i < 4; ++i)
+        connect(buttons_[i], &QPushButton::clicked, this, guarded(handlers_.Buttons[i]));
+    if (none_) connect(none_, &ThumbCell::doubleClicked, this, guarded(handlers_.NoneDblClick));
+}
+
+bool ThumbBrowser::eventFilter(QObject* watched, QEvent* event) {
+    // Only the bare sheet restores: moves over captions, buttons or the label do not.
+    if (watched == sheet_ && event->type() == QEvent::MouseMove && handlers_.SheetMouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (!sheet_->childAt(move->position().toPoint()))
+            Guarded(sheet_->window(), handlers_.SheetMouseMove);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace mv

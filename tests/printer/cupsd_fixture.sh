@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# A private CUPS scheduler with the PDF printer for the printing tests.
+#   cupsd_fixture.sh start DIR   starts cupsd on DIR/socket and adds "PDF" as the default
+#   cupsd_fixture.sh stop DIR    stops that cupsd by its pid
+# When it cannot run (not root, no cupsd, no cups-pdf) it writes the reason to DIR/skip and
+# succeeds, so the tests can say why they skip.
+set -u
+cmd=$1
+dir=$2
+if [ "$cmd" = stop ]; then
+  if [ -f "$dir/pid" ]; then
+    pid=$(cat "$dir/pid")
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    rm -f "$dir/pid"
+  fi
+  exit 0
+fi
+
+rm -rf "$dir"
+mkdir -p "$dir"
+skip() { echo "$1" > "$dir/skip"; echo "cupsd fixture: $1"; exit 0; }
+[ "$(id -u)" -eq 0 ] || skip "not root: the private cupsd needs root to run the cups-pdf backend"
+[ -x /usr/sbin/cupsd ] || skip "no /usr/sbin/cupsd (package cups)"
+[ -x /usr/lib/cups/backend/cups-pdf ] || skip "no cups-pdf backend (package printer-driver-cups-pdf)"
+ppd=lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
+[ -f /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd ] || skip "no CUPS-PDF_opt.ppd"
+
+mkdir -p "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/log" "$dir/ppd"
+# lp runs the filters and must reach the temporary folder.
+chmod 1777 "$dir/spool/tmp"
+chmod 755 "$dir" "$dir/spool"
+cat > "$dir/cupsd.conf" <<CONF
+Listen $dir/socket
+LogLevel warn
+Browsing Off
+WebInterface No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+cat > "$dir/cups-files.conf" <<CONF
+ServerRoot $dir
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+ErrorLog $dir/log/error_log
+AccessLog $dir/log/access_log
+PageLog $dir/log/page_log
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+FileDevice No
+SystemGroup root
+CONF
+# Its output must not hold the test runner's pipe open.
+/usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >/dev/null 2>&1 &
+echo $! > "$dir/pid"
+export CUPS_SERVER="$dir/socket"
+for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+lpstat -r >/dev/null 2>&1 || { cat "$dir/log/error_log" 2>/dev/null; skip "the private cupsd did not start"; }
+lpadmin -p PDF -v cups-pdf:/ -E -m "$ppd" 2>/dev/null || skip "lpadmin could not add the PDF printer"
+lpadmin -d PDF
+echo "cupsd fixture: PDF printer on $dir/socket"

@@ -1,0 +1,310 @@
+// Picture list and browsing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest/QTest>
+
+#include "core/codec.h"
+#include "platform/dialogs.h"
+#include "studio/pictures.h"
+#include "studio/scratchfiles.h"
+#include "tests/studio/fixture.h"
+
+namespace mv {
+namespace {
+
+struct StepCase {
+    PictureStep step;
+    int selected, count;
+    PictureBrowse expected;
+};
+
+TEST(PictureBrowsing, StepsWrapAndSetTheButtons) {
+    constexpr bool T = true, F = false;
+    const StepCase cases[] = {
+        {PictureStep::First, 3, 5, {0, F, F, T, T}},
+        {PictureStep::Last, -1, 5, {4, T, T, F, F}},
+        {PictureStep::Next, -1, 5, {0, F, F, T, T}},
+        {PictureStep::Next, 4, 5, {0, F, F, T, T}},  // wraps
+        {PictureStep::Next, 3, 5, {4, T, T, F, F}},
+        {PictureStep::Next, 1, 5, {2, T, T, T, T}},
+        {PictureStep::Prev, -1, 5, {4, T, T, F, F}},
+        {PictureStep::Prev, 0, 5, {4, T, T, F, F}},  // wraps
+        {PictureStep::Prev, 1, 5, {0, F, F, T, T}},
+        {PictureStep::Prev, 3, 5, {2, T, T, T, T}},
+        {PictureStep::Next, 0, 1, {0, F, F, T, T}},
+        {PictureStep::Prev, 0, 1, {0, T, T, F, F}},
+        {PictureStep::Next, 0, 2, {1, T, T, F, F}},
+        {PictureStep::Prev, 1, 2, {0, F, F, T, T}},
+    };
+    for (const StepCase& c : cases) {
+        const PictureBrowse b = BrowsePictureStep(c.step, c.selected, c.count);
+        SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(c.step) << " from "
+                                        << c.selected << " of " << c.count);
+        EXPECT_EQ(b.entry, c.expected.entry);
+        EXPECT_EQ(b.first, c.expected.first);
+        EXPECT_EQ(b.prev, c.expected.prev);
+        EXPECT_EQ(b.next, c.expected.next);
+        EXPECT_EQ(b.last, c.expected.last);
+    }
+}
+
+// ---- the picture lists in the studio ----
+
+class PictureLists : public StudioTest {
+  protected:
+    void SetUp() override {
+        StudioTest::SetUp();
+        MessageBox::setHook([this](MessageBox::Kind, const QString& text) {
+            messages_ << text;
+            return answer_;
+        });
+    }
+    void TearDown() override {
+        OpenDialog::setHook(nullptr);
+        StudioTest::TearDown();
+    }
+    // A picture file of that size, one colour per file.
+    QString Picture(const QString& name, int w, int h) {
+        Bitmap24 bmp(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) bmp.setRgb(x, y, 0x204060 + w);
+        const QString path = Path(name);
+        WriteBmp24File(NativePath(path), bmp);
+        return path;
+    }
+    // The dialog confirms these files (none: cancelled).
+    void Choose(QStringList files) {
+        OpenDialog::setHook([files, this](OpenDialog& d) {
+            filter_ = d.Filter;
+            d.Files = files;
+            return !files.isEmpty();
+        });
+    }
+    // Paths as one text, so a failure prints them.
+    static std::string Entries(QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        return J(out);
+    }
+    static std::string J(const QStringList& paths) { return paths.join('\n').toStdString(); }
+    static QList<int> Selected(QListWidget* list) {
+        QList<int> rows;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->isSelected()) rows << i;
+        return rows;
+    }
+    static void Open(QListWidget* list, int row) {  // as a double-click on the entry
+        list->clearSelection();
+        list->item(row)->setSelected(true);
+        emit list->itemDoubleClicked(list->item(row));
+    }
+    int answer_ = MessageBox::kYes;
+    QString filter_;
+};
+
+TEST_F(PictureLists, AddingSelectsTheFirstNewFileInBothLists) {
+    TestForm& f = Start();
+    ASSERT_EQ(f.TePic_Main_list->count(), 0);
+    Choose({});  // cancel on an empty list changes nothing
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+    EXPECT_EQ(f.TePic_Main_list->count(), 0);
+    EXPECT_EQ(filter_, QStringLiteral("All (*.jpg;*.jpeg;*.bmp;)|*.jpg;*.jpeg;*.bmp;|JPEG Image "
+                                      "File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|"
+                                      "Bitmaps (*.bmp)|*.bmp"));
+
+    const QString a = Picture("a.bmp", 8, 6), b = Picture("b.bmp", 6, 8);
+    Choose({a, b});
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+    for (QListWidget* list : {f.TePic_Main_list, f.TePic_Main_listShu}) {
+        EXPECT_EQ(Entries(list), J(QStringList{a, b}));
+        EXPECT_EQ(Selected(list), QList<int>{0});
+        EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+    }
+    Choose({b, a, a});  // duplicates stand twice; from the portrait sheet too
+    QTest::mouseClick(f.TeButton28, Qt::LeftButton);
+    for (QListWidget* list : {f.TePic_Main_list, f.TePic_Main_listShu}) {
+        EXPECT_EQ(Entries(list), J(QStringList{a, b, b, a, a}));
+        EXPECT_EQ(Selected(list), QList<int>{2});
+    }
+    Choose({});  // cancel on a non-empty list: nothing selected
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+    EXPECT_EQ(f.TePic_Main_list->count(), 5);
+    EXPECT_TRUE(Selected(f.TePic_Main_list).isEmpty());
+    EXPECT_TRUE(Selected(f.TePic_Main_listShu).isEmpty());
+    EXPECT_TRUE(f.FPictureCache.empty());  // adding opens nothing
+    EXPECT_EQ(f.Btn_Pic_Load->toolTip(), QStringLiteral("载入图片"));
+}
+
+TEST_F(PictureLists, DeleteTickedAndDeleteAllAskFirst) {
+    TestForm& f = Start();
+    QStringList files;
+    for (int i = 0; i < 5; ++i) files << Picture(QStringLiteral("p%1.bmp").arg(i), 4 + i, 3);
+    Choose(files);
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+    f.TePic_Main_list->item(1)->setCheckState(Qt::Checked);
+    f.TePic_Main_list->item(3)->setCheckState(Qt::Checked);
+    f.TePic_Main_listShu->item(4)->setCheckState(Qt::Checked);
+
+    answer_ = MessageBox::kNo;
+    QTest::mouseClick(f.TeBtn_DeleteFile, Qt::LeftButton);
+    EXPECT_EQ(messages_, QStringList{"真的要删除打钩的图片吗？"});
+    EXPECT_EQ(f.TePic_Main_list->count(), 5);
+
+    answer_ = MessageBox::kYes;
+    QTest::mouseClick(f.TeBtn_DeleteFile, Qt::LeftButton);  // the landscape ticks only
+    const QStringList left{files[0], files[2], files[4]};
+    EXPECT_EQ(Entries(f.TePic_Main_list), J(left));
+    EXPECT_EQ(Entries(f.TePic_Main_listShu), J(left));
+    QTest::mouseClick(f.TeButton29, Qt::LeftButton);  // the portrait tick on files[4]
+    EXPECT_EQ(Entries(f.TePic_Main_list), J(QStringList{files[0], files[2]}));
+    EXPECT_EQ(Entries(f.TePic_Main_listShu), J(QStringList{files[0], files[2]}));
+
+    // One entry is enough for either button.
+    f.TePic_Main_list->item(0)->setCheckState(Qt::Checked);
+    QTest::mouseClick(f.TeBtn_DeleteFile, Qt::LeftButton);
+    ASSERT_EQ(Entries(f.TePic_Main_list), J({files[2]}));
+    messages_.clear();
+    QTest::mouseClick(f.TeButton30, Qt::LeftButton);
+    EXPECT_EQ(messages_, QStringList{"真的要删除所有的图片吗？"});
+    EXPECT_EQ(f.TePic_Main_list->count(), 0);
+    EXPECT_EQ(f.TePic_Main_listShu->count(), 0);
+    EXPECT_EQ(f.FCurrPic, -1);
+    for (const QString& file : files) EXPECT_TRUE(QFile::exists(file));
+    messages_.clear();
+    QTest::mouseClick(f.TeButton1, Qt::LeftButton);  // an empty list asks nothing
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+struct PlaceCase {
+    friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.screen.width(); }
+    QSize screen;
+    QRectF heng, shu;
+};
+
+class PicturePlaces : public PictureLists, public ::testing::WithParamInterface<PlaceCase> {};
+
+// Opened by shape: a wide picture in the landscape view, a tall one switches to the portrait
+// sheet with the same entry selected there, each stretched to the standard place.
+TEST_P(PicturePlaces, OpenByShapeAtTheStandardPlace) {
+    const PlaceCase& c = GetParam();
+    ScreenInfo::setOverride(c.screen);
+    TestForm& f = Start();
+    const QString wide = Picture("wide.bmp", 800, 600), tall = Picture("tall.bmp", 600, 800),
+                  square = Picture("square.bmp", 500, 500);
+    Choose({wide, tall, square});
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+    const int heng = f.TePgCon_Main->indexOf(f.TePgCon_Sheet_Edit);
+    const int shu = f.TePgCon_Main->indexOf(f.TePgCon_Sheet_EditShu);
+
+    Open(f.TePic_Main_list, 0);
+    EXPECT_EQ(f.FHengPicLayer->location(), c.heng);
+    EXPECT_EQ(f.FHengPicLayer->bitmap().width(), c.heng.width());
+    EXPECT_EQ(f.FHengPicLayer->bitmap().height(), c.heng.height());
+    EXPECT_EQ(f.FHengPicLayer->bitmap().at(3, 3), 0xFF204060u + 800);
+    EXPECT_EQ(f.FSelHengLayer, f.FHengPicLayer);
+    EXPECT_EQ(f.FCurrPic, 1);
+    EXPECT_EQ(f.FZorvStyle, 1);
+
+    Open(f.TePic_Main_list, 1);
+    EXPECT_EQ(f.FShuPicLayer->location(), c.shu);
+    EXPECT_EQ(f.FShuPicLayer->bitmap().width(), c.shu.width());
+    EXPECT_EQ(f.FShuPicLayer->bitmap().height(), c.shu.height());
+    EXPECT_EQ(Selected(f.TePic_Main_listShu), QList<int>{1});
+    EXPECT_EQ(f.FSelShuLayer, f.FShuPicLayer);
+    EXPECT_FALSE(f.TePgCon_Main->isTabVisible(heng));
+    EXPECT_TRUE(f.TePgCon_Main->isTabVisible(shu));
+    EXPECT_EQ(f.TePgCon_Main->currentIndex(), shu);
+    EXPECT_EQ(f.FZorvStyle, 0);
+
+    // Back through the portrait list: the wide picture returns to the landscape sheet.
+    Open(f.TePic_Main_listShu, 0);
+    EXPECT_EQ(Selected(f.TePic_Main_list), QList<int>{0});
+    EXPECT_TRUE(f.TePgCon_Main->isTabVisible(heng));
+    EXPECT_FALSE(f.TePgCon_Main->isTabVisible(shu));
+    EXPECT_EQ(f.FZorvStyle, 1);
+
+    // A square picture opens in the view of its own list and is cached.
+    f.FHengPicLayer->setBitmap(Bitmap32(2, 2));
+    Open(f.TePic_Main_list, 2);
+    EXPECT_EQ(f.FHengPicLayer->bitmap().width(), c.heng.width());
+    EXPECT_EQ(f.FHengPicLayer->bitmap().at(0, 0), 0xFF204060u + 500);
+    EXPECT_EQ(f.FPictureCache.count(square), 1u);
+    EXPECT_EQ(f.TePgCon_Main->currentIndex(), heng);
+    const Bitmap32 shuBefore = f.FShuPicLayer->bitmap();
+    Open(f.TePic_Main_listShu, 2);
+    EXPECT_EQ(f.FShuPicLayer->bitmap().at(0, 0), 0xFF204060u + 500);
+    EXPECT_NE(f.FShuPicLayer->bitmap(), shuBefore);
+    EXPECT_EQ(f.FZorvStyle, 1);  // no sheet switch
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+
+    // "复原" after a move and resize puts the layer back, with the sizing frame on it.
+    f.FHengPicLayer->setLocation(QRectF(5, 5, 50, 50));
+    f.SelectHengLayer(nullptr);
+    QTest::mouseClick(f.TeButton8, Qt::LeftButton);
+    EXPECT_EQ(f.FHengPicLayer->location(), c.heng);
+    EXPECT_EQ(f.FSelHengLayer, f.FHengPicLayer);
+    EXPECT_EQ(f.FHengRubberBand->childLayer(), f.FHengPicLayer);
+    f.SelectShuLayer(nullptr);
+    QTest::mouseClick(f.TeButton32, Qt::LeftButton);
+    EXPECT_EQ(f.FSelShuLayer, f.FShuPicLayer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PicturePlaces,
+                         ::testing::Values(PlaceCase{{1280, 1024},
+                                                     QRectF(QPointF(112, 84), QPointF(916, 684)),
+                                                     QRectF(QPointF(84, 112), QPointF(684, 916))},
+                                           PlaceCase{{800, 600},
+                                                     QRectF(QPointF(88, 65), QPointF(712, 534)),
+                                                     QRectF(QPointF(65, 88), QPointF(534, 712))}));
+
+TEST_F(PictureLists, UnreadableOrVanishedPictureIsNamedAndChangesNothing) {
+    TestForm& f = Start();
+    const QString good = Picture("good.bmp", 40, 30);
+    const QString bad = Path("bad.jpg");
+    WriteAll(bad, "not a picture");
+    const QString gone = Picture("gone.bmp", 40, 30);
+    Choose({good, bad, gone});
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+    Open(f.TePic_Main_list, 0);
+    const Bitmap32 before = f.FHengPicLayer->bitmap();
+    QFile::remove(gone);
+    for (int row : {1, 2}) {
+        messages_.clear();
+        Open(f.TePic_Main_list, row);
+        ASSERT_EQ(messages_.size(), 1);
+        EXPECT_TRUE(messages_[0].contains(row == 1 ? bad : gone)) << messages_[0].toStdString();
+        EXPECT_EQ(f.FHengPicLayer->bitmap(), before);
+        EXPECT_EQ(f.FPictureCache.size(), 1u);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the busy cursor is gone
+}
+
+// The hidden browse buttons: Next from the last entry wraps to the first.
+TEST_F(PictureLists, HiddenBrowseButtonsStepAndWrap) {
+    TestForm& f = Start();
+    const char* const captions[] = {"最前", "上翻", "下翻", "最后"};
+    QPushButton* const buttons[] = {f.Btn_Pic_First, f.Btn_Pic_Pre, f.Btn_Pic_Next, f.Btn_Pic_Last};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(buttons[i]->isHidden());
+        EXPECT_EQ(buttons[i]->text(), QString::fromUtf8(captions[i]));
+    }
+    EXPECT_EQ(f.Btn_Pic_Next->toolTip(), QStringLiteral("下一幅图片"));
+    Choose({Picture("x.bmp", 8, 6), Picture("y.bmp", 10, 6)});
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+    f.Btn_Pic_LastClick();
+    EXPECT_EQ(Selected(f.TePic_Main_list), QList<int>{1});
+    EXPECT_EQ(f.FHengPicLayer->bitmap().at(0, 0), 0xFF204060u + 10);
+    EXPECT_FALSE(f.Btn_Pic_Next->isEnabled());
+    f.Btn_Pic_NextClick();
+    EXPECT_EQ(Selected(f.TePic_Main_list), QList<int>{0});
+    EXPECT_EQ(f.FHengPicLayer->bitmap().at(0, 0), 0xFF204060u + 8);
+    EXPECT_FALSE(f.Btn_Pic_First->isEnabled());
+    EXPECT_TRUE(f.Btn_Pic_Last->isEnabled());
+}
+
+}  // namespace
+}  // namespace mv
