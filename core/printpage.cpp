@@ -75,18 +75,25 @@ void LinearStretch::Tile(int x, int y, int w, int h, Bitmap32& tile) const {
     if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > destWidth_ || y + h > destHeight_)
         throw Error("Tile outside the stretched picture");
     if (tile.width() != w || tile.height() != h) tile.resize(w, h);
-    const bool oneColumn = src_.width() == 1;
+    if (w == 0 || h == 0) return;
+    // The source columns this tile reads; each row is first mixed vertically over them, then
+    // each output pixel takes one horizontal mix (the page is enlarged, so that is cheaper
+    // than mixing four pixels per output pixel).
+    const int first = x0_[x];
+    const int last = std::min(x0_[x + w - 1] + 1, src_.width() - 1);
+    std::vector<uint32_t> mixed(static_cast<std::size_t>(last - first + 2));
     for (int ty = 0; ty < h; ++ty) {
         const int sy = y0_[y + ty];
         const uint32_t wy = yw_[y + ty];
         const uint32_t* r0 = src_.row(sy);
         const uint32_t* r1 = src_.row(std::min(sy + 1, src_.height() - 1));
+        for (int sx = first; sx <= last; ++sx) mixed[sx - first] = Mix(r0[sx], r1[sx], wy);
+        mixed[last - first + 1] = mixed[last - first];  // the edge column repeats
+        const uint32_t* m = mixed.data() - first;
         uint32_t* out = tile.row(ty);
         for (int tx = 0; tx < w; ++tx) {
             const int sx = x0_[x + tx];
-            const uint32_t wx = xw_[x + tx];
-            const int sx1 = oneColumn ? sx : sx + 1;
-            out[tx] = Mix(Mix(r0[sx], r0[sx1], wx), Mix(r1[sx], r1[sx1], wx), wy);
+            out[tx] = Mix(m[sx], m[sx + 1], xw_[x + tx]);
         }
     }
 }

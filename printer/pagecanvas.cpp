@@ -196,28 +196,30 @@ void TFrmPrinterMain::ImgViewMouseWheel(int delta, bool& handled) {
 
 void TFrmPrinterMain::SelectionResizing(QRectF oldLocation, QRectF& newLocation, int dragState,
                                         Qt::KeyboardModifiers shift) {
-    if (dragState == RubberBandLayer::DragMove || dragState == RubberBandLayer::DragNone ||
-        !(shift & Qt::ControlModifier))
-        return;
+    if (!(shift & Qt::ControlModifier)) return;
     const double cx = (oldLocation.left() + oldLocation.right()) / 2;
     const double cy = (oldLocation.top() + oldLocation.bottom()) / 2;
     double hw = oldLocation.width() / 2, hh = oldLocation.height() / 2;
-    const bool left = dragState == RubberBandLayer::DragLeft ||
-                      dragState == RubberBandLayer::DragTopLeft ||
-                      dragState == RubberBandLayer::DragBottomLeft;
-    const bool right = dragState == RubberBandLayer::DragRight ||
-                       dragState == RubberBandLayer::DragTopRight ||
-                       dragState == RubberBandLayer::DragBottomRight;
-    const bool top = dragState == RubberBandLayer::DragTop ||
-                     dragState == RubberBandLayer::DragTopLeft ||
-                     dragState == RubberBandLayer::DragTopRight;
-    const bool bottom = dragState == RubberBandLayer::DragBottom ||
-                        dragState == RubberBandLayer::DragBottomLeft ||
-                        dragState == RubberBandLayer::DragBottomRight;
-    if (left) hw = cx - newLocation.left();
-    if (right) hw = newLocation.right() - cx;
-    if (top) hh = cy - newLocation.top();
-    if (bottom) hh = newLocation.bottom() - cy;
+    // The edges each handle drags: left, top, right, bottom.
+    struct Edges {
+        bool left, top, right, bottom;
+    };
+    Edges e{};
+    switch (dragState) {
+        case RubberBandLayer::DragLeft: e = {true, false, false, false}; break;
+        case RubberBandLayer::DragTop: e = {false, true, false, false}; break;
+        case RubberBandLayer::DragRight: e = {false, false, true, false}; break;
+        case RubberBandLayer::DragBottom: e = {false, false, false, true}; break;
+        case RubberBandLayer::DragTopLeft: e = {true, true, false, false}; break;
+        case RubberBandLayer::DragTopRight: e = {false, true, true, false}; break;
+        case RubberBandLayer::DragBottomLeft: e = {true, false, false, true}; break;
+        case RubberBandLayer::DragBottomRight: e = {false, false, true, true}; break;
+        default: return;  // moving, not sizing
+    }
+    if (e.left) hw = cx - newLocation.left();
+    if (e.right) hw = newLocation.right() - cx;
+    if (e.top) hh = cy - newLocation.top();
+    if (e.bottom) hh = newLocation.bottom() - cy;
     hw = std::max(2.0, hw);
     hh = std::max(2.0, hh);
     newLocation = QRectF(QPointF(cx - hw, cy - hh), QPointF(cx + hw, cy + hh));

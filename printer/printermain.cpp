@@ -17,7 +17,7 @@
 #include "platform/printer.h"
 #include "printer/printmap.h"
 #include "printer/printmapsize.h"
-#include "platform/registry.h"
+#include "platform/programrecord.h"
 #include "platform/screeninfo.h"
 #include "platform/skin.h"
 #include "platform/theme.h"
@@ -159,16 +159,7 @@ void TFrmPrinterMain::ApplyPrinterSkin() {
 }
 
 void TFrmPrinterMain::RegisterPrinterPath() {
-    // Only ever written; a store that cannot be written is not reported.
-    try {
-        RegistryStore reg(QStringLiteral("HKEY_LOCAL_MACHINE"));
-        if (reg.openKey(QStringLiteral("SOFTWARE\\Mirvane\\2.0\\Printer"), true)) {
-            reg.writeString(QStringLiteral("Ver"), QStringLiteral("2.000"));
-            reg.writeString(QStringLiteral("Path"), FProgramDir);
-            reg.closeKey();
-        }
-    } catch (const Error&) {
-    }
+    WriteProgramRecord(QStringLiteral("SOFTWARE\\Mirvane\\2.0\\Printer"), FProgramDir);
 }
 
 void TFrmPrinterMain::TeSpeedButton3Click() {

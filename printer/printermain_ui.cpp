@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "platform/guards.h"
 #include "printer/printermain.h"
@@ -129,6 +130,9 @@ void TFrmPrinterMain::BuildUi() {
     g->setContentsMargins(4, 4, 4, 4);
     g->setHorizontalSpacing(3);
     g->setVerticalSpacing(2);
+    auto forward = [this](QAbstractButton* b, void (TFrmPrinterMain::*handler)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
+    };
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, TeGBox_MapInfo);
         b->setObjectName(QString::fromLatin1(name));
@@ -150,52 +154,56 @@ void TFrmPrinterMain::BuildUi() {
         return l;
     };
     // Six columns: the alignment buttons take one each, the others two or three.
-    QPushButton* del = button("TeButton1", QStringLiteral("删除"));
     TeChkBox_Show = new QCheckBox(QStringLiteral("显示"), TeGBox_MapInfo);
     TeChkBox_Show->setObjectName(QStringLiteral("TeChkBox_Show"));
-    g->addWidget(del, 0, 0, 1, 3);
     g->addWidget(TeChkBox_Show, 0, 3, 1, 3);
     QLabel* hint = label("TeLabel5", QStringLiteral("列表中选中，完成对齐操作"));
     hint->setWordWrap(true);
     g->addWidget(hint, 1, 0, 1, 6);
-    QPushButton* up = button("TeButton10", QStringLiteral("上"));
-    QPushButton* down = button("TeButton11", QStringLiteral("下"));
-    QPushButton* left = button("TeButton8", QStringLiteral("左"));
-    QPushButton* right = button("TeButton9", QStringLiteral("右"));
-    QPushButton* sameH = button("TeButton12", QStringLiteral("长"));
-    QPushButton* sameW = button("TeButton13", QStringLiteral("宽"));
-    int column = 0;
-    for (QPushButton* b : {up, down, left, right, sameH, sameW}) g->addWidget(b, 2, column++);
-    g->addWidget(label("TeLabel1", QStringLiteral("长：")), 3, 0);
-    Ed_Map_H = edit("Ed_Map_H");
-    g->addWidget(Ed_Map_H, 3, 1, 1, 2);
-    g->addWidget(label("TeLabel2", QStringLiteral("宽：")), 3, 3);
-    Ed_Map_W = edit("Ed_Map_W");
-    g->addWidget(Ed_Map_W, 3, 4, 1, 2);
-    QPushButton* restore = button("TeButton2", QStringLiteral("复原"));
-    QPushButton* size = button("Btn_EditXY", QStringLiteral("修改"));
-    g->addWidget(restore, 4, 0, 1, 3);
-    g->addWidget(size, 4, 3, 1, 3);
-    g->addWidget(label("TeLabel3", QStringLiteral("X ：")), 5, 0);
-    Ed_Map_X = edit("Ed_Map_X");
-    g->addWidget(Ed_Map_X, 5, 1, 1, 2);
-    g->addWidget(label("TeLabel4", QStringLiteral("Y ：")), 5, 3);
-    Ed_Map_Y = edit("Ed_Map_Y");
-    g->addWidget(Ed_Map_Y, 5, 4, 1, 2);
-    QPushButton* four = button("Btn_4", QStringLiteral("4寸"));
-    QPushButton* five = button("Btn_5", QStringLiteral("5寸"));
-    QPushButton* move = button("TeButton5", QStringLiteral("修改"));
-    g->addWidget(four, 6, 0, 1, 2);
-    g->addWidget(five, 6, 2, 1, 2);
-    g->addWidget(move, 6, 4, 1, 2);
-    QPushButton* flipH = button("TeButton7", QStringLiteral("水平翻转"));
-    QPushButton* flipV = button("TeButton6", QStringLiteral("垂直翻转"));
-    QPushButton* cw = button("TeButton3", QStringLiteral("顺时旋转"));
-    QPushButton* ccw = button("TeButton4", QStringLiteral("逆时旋转"));
-    g->addWidget(flipH, 7, 0, 1, 3);
-    g->addWidget(flipV, 7, 3, 1, 3);
-    g->addWidget(cw, 8, 0, 1, 3);
-    g->addWidget(ccw, 8, 3, 1, 3);
+    // A row of two captioned number boxes.
+    auto boxes = [&](int row, const char* l1, const QString& c1, const char* e1, const char* l2,
+                     const QString& c2, const char* e2) {
+        QLineEdit* first = edit(e1);
+        QLineEdit* second = edit(e2);
+        g->addWidget(label(l1, c1), row, 0);
+        g->addWidget(first, row, 1, 1, 2);
+        g->addWidget(label(l2, c2), row, 3);
+        g->addWidget(second, row, 4, 1, 2);
+        return std::pair{first, second};
+    };
+    std::tie(Ed_Map_H, Ed_Map_W) =
+        boxes(3, "TeLabel1", QStringLiteral("长："), "Ed_Map_H", "TeLabel2", QStringLiteral("宽："), "Ed_Map_W");
+    std::tie(Ed_Map_X, Ed_Map_Y) =
+        boxes(5, "TeLabel3", QStringLiteral("X ："), "Ed_Map_X", "TeLabel4", QStringLiteral("Y ："), "Ed_Map_Y");
+    struct PanelButton {
+        const char* name;
+        const char* caption;
+        int row, column, span;
+        void (TFrmPrinterMain::*handler)();
+    };
+    const PanelButton panelButtons[] = {
+        {"TeButton1", "删除", 0, 0, 3, &TFrmPrinterMain::TeButton1Click},
+        {"TeButton10", "上", 2, 0, 1, &TFrmPrinterMain::TeButton10Click},
+        {"TeButton11", "下", 2, 1, 1, &TFrmPrinterMain::TeButton11Click},
+        {"TeButton8", "左", 2, 2, 1, &TFrmPrinterMain::TeButton8Click},
+        {"TeButton9", "右", 2, 3, 1, &TFrmPrinterMain::TeButton9Click},
+        {"TeButton12", "长", 2, 4, 1, &TFrmPrinterMain::TeButton12Click},
+        {"TeButton13", "宽", 2, 5, 1, &TFrmPrinterMain::TeButton13Click},
+        {"TeButton2", "复原", 4, 0, 3, &TFrmPrinterMain::TeButton2Click},
+        {"Btn_EditXY", "修改", 4, 3, 3, &TFrmPrinterMain::Btn_EditXYClick},
+        {"Btn_4", "4寸", 6, 0, 2, &TFrmPrinterMain::Btn_4Click},
+        {"Btn_5", "5寸", 6, 2, 2, &TFrmPrinterMain::Btn_5Click},
+        {"TeButton5", "修改", 6, 4, 2, &TFrmPrinterMain::TeButton5Click},
+        {"TeButton7", "水平翻转", 7, 0, 3, &TFrmPrinterMain::TeButton7Click},
+        {"TeButton6", "垂直翻转", 7, 3, 3, &TFrmPrinterMain::TeButton6Click},
+        {"TeButton3", "顺时旋转", 8, 0, 3, &TFrmPrinterMain::TeButton3Click},
+        {"TeButton4", "逆时旋转", 8, 3, 3, &TFrmPrinterMain::TeButton4Click},
+    };
+    for (const PanelButton& pb : panelButtons) {
+        QPushButton* b = button(pb.name, QString::fromUtf8(pb.caption));
+        g->addWidget(b, pb.row, pb.column, 1, pb.span);
+        forward(b, pb.handler);
+    }
     for (int c = 0; c < 6; ++c) g->setColumnStretch(c, 1);
     sideLayout->addWidget(TeGBox_MapInfo);
     sheet->addWidget(side);
@@ -218,33 +226,11 @@ void TFrmPrinterMain::BuildUi() {
     }
     root->addWidget(status);
 
-    auto forward = [this](QPushButton* b, void (TFrmPrinterMain::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
-    };
-    forward(del, &TFrmPrinterMain::TeButton1Click);
-    forward(restore, &TFrmPrinterMain::TeButton2Click);
-    forward(size, &TFrmPrinterMain::Btn_EditXYClick);
-    forward(move, &TFrmPrinterMain::TeButton5Click);
-    forward(four, &TFrmPrinterMain::Btn_4Click);
-    forward(five, &TFrmPrinterMain::Btn_5Click);
-    forward(flipH, &TFrmPrinterMain::TeButton7Click);
-    forward(flipV, &TFrmPrinterMain::TeButton6Click);
-    forward(cw, &TFrmPrinterMain::TeButton3Click);
-    forward(ccw, &TFrmPrinterMain::TeButton4Click);
-    forward(up, &TFrmPrinterMain::TeButton10Click);
-    forward(down, &TFrmPrinterMain::TeButton11Click);
-    forward(left, &TFrmPrinterMain::TeButton8Click);
-    forward(right, &TFrmPrinterMain::TeButton9Click);
-    forward(sameH, &TFrmPrinterMain::TeButton12Click);
-    forward(sameW, &TFrmPrinterMain::TeButton13Click);
-    auto tool = [this](QToolButton* b, void (TFrmPrinterMain::*handler)()) {
-        connect(b, &QToolButton::clicked, this, [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
-    };
-    tool(Btn_NewPrint, &TFrmPrinterMain::Btn_NewPrintClick);
-    tool(Btn_OpenMap, &TFrmPrinterMain::Btn_OpenMapClick);
-    tool(TeSpeedButton3, &TFrmPrinterMain::TeSpeedButton3Click);
-    tool(TeSpeedButton2, &TFrmPrinterMain::TeSpeedButton2Click);
-    tool(TeSpeedButton1, &TFrmPrinterMain::TeSpeedButton1Click);
+    forward(Btn_NewPrint, &TFrmPrinterMain::Btn_NewPrintClick);
+    forward(Btn_OpenMap, &TFrmPrinterMain::Btn_OpenMapClick);
+    forward(TeSpeedButton3, &TFrmPrinterMain::TeSpeedButton3Click);
+    forward(TeSpeedButton2, &TFrmPrinterMain::TeSpeedButton2Click);
+    forward(TeSpeedButton1, &TFrmPrinterMain::TeSpeedButton1Click);
     connect(TeChkBox_Show, &QCheckBox::clicked, this,
             [this] { Guarded(this, [&] { TeChkBox_ShowClick(); }); });
     connect(TeList_Map, &QListWidget::itemClicked, this,

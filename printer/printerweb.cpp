@@ -1,6 +1,5 @@
 // The main-site, partner-site and help sheets: the maker's home page, the partner page the
 // maker's server names, and the help page beside the program.
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
@@ -12,42 +11,12 @@
 #include "platform/guards.h"
 #include "platform/httpget.h"
 #include "platform/webbrowser.h"
+#include "platform/webstrip.h"
 #include "printer/printermain.h"
-
-#ifndef MIRVANE_WEB_SERVER
-#define MIRVANE_WEB_SERVER "http://www.mirvane.invalid/"
-#endif
 
 namespace mv {
 
 namespace {
-
-QToolButton* StripButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
-                         const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    b->setAutoRaise(true);
-    b->setFixedSize(28, 28);
-    return b;
-}
-
-QLabel* ContactLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(QStringLiteral("Mirvane 打印排版 —— 欢迎访问我们的主站"), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral(
-        "font-size: 16px; font-weight: bold; color: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-        "stop:0 #d02020, stop:1 #2040d0);"));
-    auto* shadow = new QGraphicsDropShadowEffect(label);
-    shadow->setBlurRadius(4);
-    shadow->setOffset(1, 1);
-    shadow->setColor(QColor(0, 0, 0, 90));
-    label->setGraphicsEffect(shadow);
-    return label;
-}
 
 // A sheet with a strip of four buttons and a label over a browser.
 QWidget* BrowserSheet(const char* name, WebBrowser*& browser, const char* browserName,
@@ -66,12 +35,12 @@ QWidget* BrowserSheet(const char* name, WebBrowser*& browser, const char* browse
         const QString hints[] = {QStringLiteral("关闭"), QStringLiteral("后退"),
                                  QStringLiteral("前进"), QStringLiteral("刷新")};
         for (int i = 0; i < 4; ++i) {
-            buttons[i] = StripButton(sheet, names[i], icons[i], hints[i]);
+            buttons[i] = SpeedButton(sheet, names[i], icons[i], hints[i]);
             strip->addWidget(buttons[i]);
         }
         buttons[1]->setEnabled(false);
         buttons[2]->setEnabled(false);
-        *label = ContactLabel(sheet, labelName);
+        *label = GradientLabel(sheet, labelName, QStringLiteral("Mirvane 打印排版 —— 欢迎访问我们的主站"));
         strip->addSpacing(8);
         strip->addWidget(*label, 1);
         root->addLayout(strip);
@@ -137,12 +106,7 @@ void TFrmPrinterMain::BuildWebSheets() {
     });
 }
 
-QString TFrmPrinterMain::WebServer() const {
-    QString server = qEnvironmentVariable("MIRVANE_WEB_SERVER");
-    if (server.isEmpty()) server = QStringLiteral(MIRVANE_WEB_SERVER);
-    if (!server.endsWith(QLatin1Char('/'))) server += QLatin1Char('/');
-    return server;
-}
+QString TFrmPrinterMain::WebServer() const { return MakerServer(); }
 
 void TFrmPrinterMain::TeSpeedButton2Click() { TePageCon->setCurrentWidget(TeSht_Web); }
 

@@ -1,10 +1,13 @@
 #include "printer/printmap.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
+#include <algorithm>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/printpage.h"
+#include "platform/bitmapimage.h"
 #include "platform/guards.h"
 #include "platform/imageview.h"
 #include "platform/messagebox.h"
@@ -77,7 +80,30 @@ void TFrmPrintMap::FormCloseQuery() {
     ImgView_PrintMap->setCanvasSize(0, 0, 0);
 }
 
-Bitmap32 TFrmPrintMap::RenderPage() { return ImgView_PrintMap->renderToBitmap(); }
+Bitmap32 TFrmPrintMap::RenderPage() {
+    // The canvas is opaque: painting on an RGB32 picture keeps QPainter on its fast path,
+    // and RGB32 has the memory of an opaque 32-bit bitmap.
+    Bitmap32 page = ImgView_PrintMap->bitmap();
+    if (page.empty()) return page;
+    for (uint32_t* p = page.data(); p != page.data() + page.pixelCount(); ++p) *p |= 0xFF000000u;
+    QImage target(reinterpret_cast<uchar*>(page.data()), page.width(), page.height(),
+                  page.width() * 4, QImage::Format_RGB32);
+    QPainter painter(&target);
+    for (int i = 0; i < ImgView_PrintMap->layerCount(); ++i) {
+        auto* layer = qobject_cast<BitmapLayer*>(ImgView_PrintMap->layerAt(i));
+        if (!layer || !layer->visible() || layer->bitmap().empty()) continue;
+        const Bitmap32& bmp = layer->bitmap();
+        const bool opaque = std::all_of(bmp.data(), bmp.data() + bmp.pixelCount(),
+                                        [](uint32_t p) { return p >= 0xFF000000u; });
+        const QImage wrapped = WrapBitmap(bmp);
+        const QImage picture = opaque ? QImage(wrapped.constBits(), bmp.width(), bmp.height(),
+                                               wrapped.bytesPerLine(), QImage::Format_RGB32)
+                                      : wrapped.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        painter.drawImage(layer->location(), picture, QRectF(picture.rect()));
+    }
+    painter.end();
+    return page;
+}
 
 void TFrmPrintMap::TeBtn_PrintOkClick() {
     PrinterDevice* printer = owner_->Printer();

@@ -7,16 +7,21 @@
 set -u
 cmd=$1
 dir=$2
-if [ "$cmd" = stop ]; then
+stop() {
   if [ -f "$dir/pid" ]; then
     pid=$(cat "$dir/pid")
     kill "$pid" 2>/dev/null
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     rm -f "$dir/pid"
   fi
+}
+if [ "$cmd" = stop ]; then
+  stop
   exit 0
 fi
 
+# A scheduler left by an earlier run that was not stopped goes first.
+stop
 rm -rf "$dir"
 mkdir -p "$dir"
 skip() { echo "$1" > "$dir/skip"; echo "cupsd fixture: $1"; exit 0; }

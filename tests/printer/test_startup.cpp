@@ -1,6 +1,9 @@
 // Start-up of the print program: the list file, the samples, the printer and the record.
 #include <QLabel>
 #include <QListWidget>
+#include <QGroupBox>
+#include <QTabWidget>
+#include <QToolButton>
 
 #include "core/container.h"
 #include "platform/inifile.h"
@@ -62,8 +65,10 @@ TEST_F(PrinterTest, ReadsTheListFileAndDeletesIt) {
         EXPECT_TRUE(f.TeEng_Main->hasTheme());
         EXPECT_FALSE(QFile::exists(Path("OpenList.txt")));
         ASSERT_EQ(messages_.size(), c.messages) << messages_.join("\n").toStdString();
-        if (c.messages) EXPECT_TRUE(messages_.join("\n").contains(QString::fromUtf8(c.inMessage)))
-            << messages_.join("\n").toStdString();
+        if (c.messages) {
+            EXPECT_TRUE(messages_.join("\n").contains(QString::fromUtf8(c.inMessage)))
+                << messages_.join("\n").toStdString();
+        }
         EXPECT_EQ(f.ImgView->canvasSize(), QSize(3975, 2887));
         EXPECT_EQ(QSize(f.FLayoutPageWidth, f.FLayoutPageHeight), QSize(3990, 2892));
         form_.reset();
@@ -180,6 +185,35 @@ TEST_F(PrinterTest, RecordsVersionAndFolderAndTwoStartsAreIndependent) {
     EXPECT_EQ(second.Pictures().size(), 2u);
     EXPECT_EQ(f.Pictures().size(), 2u);
     EXPECT_NE(second.Pictures()[0].layer, f.Pictures()[0].layer);
+}
+
+}  // namespace
+}  // namespace mv::testing
+
+namespace mv::testing {
+namespace {
+
+TEST_F(PrinterTest, ToolBarSheetsAndPanelsCarryTheirCaptions) {
+    TFrmPrinterMain& f = Start();
+    const std::pair<const char*, const char*> buttons[] = {
+        {"Btn_NewPrint", "新建"}, {"Btn_OpenMap", "打开图片"}, {"TeSpeedButton3", "打印"},
+        {"TeSpeedButton2", "主站"}, {"TeSpeedButton1", "帮助"}};
+    for (auto [name, caption] : buttons) {
+        auto* b = f.findChild<QToolButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->text(), caption);
+        EXPECT_EQ(b->toolTip(), caption);
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_NE(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+    QStringList tabs;
+    for (int i = 0; i < f.TePageCon->count(); ++i)
+        if (f.TePageCon->isTabVisible(i)) tabs << f.TePageCon->tabText(i);
+    EXPECT_EQ(tabs, QStringList({"打印编排", "主站", "帮助"}));
+    EXPECT_EQ(f.TePageCon->currentWidget(), f.TeSht_PrintEdit);
+    EXPECT_EQ(f.TeGBox_MapInfo->title(), "图层管理");
+    EXPECT_EQ(f.TeList_Map->item(0)->text(), "sample01.jpg");
+    EXPECT_EQ(f.TeSatBar_Panel1->metaObject()->className(), QByteArray("QLabel"));
 }
 
 }  // namespace

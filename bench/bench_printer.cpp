@@ -1,0 +1,280 @@
+// The print program's speed: printing an A4 page with four 1024 x 768 pictures at twice their
+// size, split into where the time goes, and one drag step (move, Ctrl-resize) over those
+// pictures at three zoom scales. Floors from the same run: memcpy of the same bytes and the
+// repaint of a bare Qt window of the page view's size.
+//
+// The print job goes to the CUPS printer named by MIRVANE_BENCH_PRINTER (e.g. "PDF" on the
+// private cupsd of the tests, with CUPS_SERVER set) at 1200 dpi; without it that benchmark
+// reports an error and the others still run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "bench/photo.h"
+#include "platform/imageview.h"
+#include "platform/printer.h"
+#include "platform/screeninfo.h"
+#include "printer/printermain.h"
+#include "printer/printmap.h"
+
+namespace {
+
+using namespace mv;
+using Clock = std::chrono::steady_clock;
+
+// CPU time of this thread: on a loaded machine the wall clock also counts other programs.
+static double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Median and worst of per-step times, wall and CPU.
+void StepCounters(benchmark::State& state, std::vector<double> wall, std::vector<double> cpu) {
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["median_ms"] = wall[wall.size() / 2];
+    state.counters["worst_ms"] = wall.back();
+    state.counters["median_cpu_ms"] = cpu[cpu.size() / 2];
+    state.counters["worst_cpu_ms"] = cpu.back();
+}
+
+// One application object for the whole benchmark program, whichever benchmark makes it.
+void App() {
+    static int argc = 1;
+    static char name[] = "mirvane_bench";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);
+}
+
+// Drops every tile: the printer side of our own work.
+class NullPrinter : public PrinterDevice {
+  public:
+    QSize page{9921 - 2 * 50, 14031 - 2 * 50};
+    QStringList printerNames() const override { return {"Null"}; }
+    QString defaultPrinterName() const override { return "Null"; }
+    QString currentPrinter() const override { return "Null"; }
+    void setCurrentPrinter(const QString&) override {}
+    int resolution() const override { return 1200; }
+    QSize pageSize() const override { return page; }
+    void beginJob(const QString&) override {}
+    void drawTile(const QImage& tile, QPoint) override { benchmark::DoNotOptimize(tile.constBits()); }
+    void endJob() override {}
+    bool setupDialog(QWidget*) override { return false; }
+};
+
+// The system printer at 1200 dpi, each stage timed.
+class TimedSystemPrinter : public PrinterDevice {
+  public:
+    explicit TimedSystemPrinter(const QString& name) : printer_(QPrinter::HighResolution) {
+        printer_.setPrinterName(name);
+        printer_.setResolution(1200);
+    }
+    QStringList printerNames() const override { return {printer_.printerName()}; }
+    QString defaultPrinterName() const override { return printer_.printerName(); }
+    QString currentPrinter() const override { return printer_.printerName(); }
+    void setCurrentPrinter(const QString&) override {}
+    int resolution() const override { return printer_.resolution(); }
+    QSize pageSize() const override { return QSize(printer_.width(), printer_.height()); }
+    void beginJob(const QString& title) override {
+        printer_.setDocName(title);
+        if (!painter_.begin(&printer_)) throw std::runtime_error("the printer did not start");
+    }
+    void drawTile(const QImage& tile, QPoint at) override {
+        const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
+        painter_.drawImage(at, tile);
+        qtCpuMs += ThreadCpuMs() - c0;
+        qtDraw += Clock::now() - t0;
+    }
+    void endJob() override {
+        const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
+        painter_.end();
+        qtCpuMs += ThreadCpuMs() - c0;
+        qtEnd += Clock::now() - t0;
+    }
+    bool setupDialog(QWidget*) override { return false; }
+    Clock::duration qtDraw{}, qtEnd{};
+    double qtCpuMs = 0;
+    QPrinter printer_;
+
+  private:
+    QPainter painter_;
+};
+
+// The main window with four photo-like 1024 x 768 pictures placed at twice their size.
+struct Page {
+    explicit Page(PrinterDevice* printer) {
+        App();
+        ScreenInfo::setOverride(QSize(1280, 1024));
+        form = std::make_unique<TFrmPrinterMain>(printer, QStringList());
+        form->show();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        form->LoadOpenList(3975, 2887, QString());
+        form->FLayoutPageWidth = 3990;
+        form->FLayoutPageHeight = 2892;
+        const Bitmap32 photo = ToBitmap32(bench::MakePhoto(1024, 768));
+        const QPointF places[] = {{0, 0}, {1950, 0}, {0, 1400}, {1950, 1400}};
+        for (const QPointF& at : places) {
+            auto* layer = form->ImgView->addLayer<BitmapLayer>();
+            layer->setBitmap(photo);
+            layer->setDrawMode(BitmapLayer::DrawMode::Blend);
+            layer->setScaled(true);
+            layer->setLocation(QRectF(at, QSizeF(2048, 1536)));
+            layers.push_back(layer);
+        }
+    }
+    std::unique_ptr<TFrmPrinterMain> form;
+    std::vector<BitmapLayer*> layers;
+};
+
+// The preview bitmap rendered at scale 1, as "打印" does first.
+void BM_PrintRenderPage(benchmark::State& state) {
+    NullPrinter null;
+    Page page(&null);
+    page.form->FrmPrintMap->FormShow();
+    for (auto _ : state) benchmark::DoNotOptimize(page.form->FrmPrintMap->RenderPage().data());
+}
+BENCHMARK(BM_PrintRenderPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The linear stretch onto the 1200-dpi page in 1024 x 1024 tiles, tiles dropped.
+void BM_PrintStretchTiles(benchmark::State& state) {
+    App();
+    const Bitmap32 canvas = ToBitmap32(bench::MakePhoto(3975, 2887));
+    NullPrinter null;
+    const IntRect dest = FitToPage({0, 0, 3975, 2887}, {0, 0, null.page.width(), null.page.height()});
+    for (auto _ : state) DrawStretchedTiles(null, canvas, dest);
+    state.counters["dest_mpix"] = dest.width() * double(dest.height()) / 1e6;
+}
+BENCHMARK(BM_PrintStretchTiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Floor: copying the bytes of the stretched page once.
+void BM_PrintFloorMemcpyPage(benchmark::State& state) {
+    NullPrinter null;
+    const IntRect dest = FitToPage({0, 0, 3975, 2887}, {0, 0, null.page.width(), null.page.height()});
+    const std::size_t bytes = std::size_t(dest.width()) * dest.height() * 4;
+    std::vector<char> a(bytes, 1), b(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), bytes);
+        benchmark::DoNotOptimize(b.data());
+    }
+}
+BENCHMARK(BM_PrintFloorMemcpyPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "打印" to the job handed to CUPS: the whole click, with Qt's share timed apart.
+void BM_PrintJobToCups(benchmark::State& state) {
+    const QByteArray name = qgetenv("MIRVANE_BENCH_PRINTER");
+    if (name.isEmpty()) {
+        state.SkipWithError("MIRVANE_BENCH_PRINTER is not set");
+        return;
+    }
+    App();
+    TimedSystemPrinter printer(QString::fromUtf8(name));
+    Page page(&printer);
+    page.form->FHasPrinter = true;
+    TFrmPrintMap* window = page.form->FrmPrintMap;
+    window->FormShow();
+    for (auto _ : state) {
+        printer.qtDraw = printer.qtEnd = {};
+        printer.qtCpuMs = 0;
+        const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
+        window->TeBtn_PrintOkClick();
+        state.counters["job_cpu_ms"] = ThreadCpuMs() - c0;
+        state.counters["job_ms"] = 1e3 * std::chrono::duration<double>(Clock::now() - t0).count();
+        state.counters["qt_cpu_ms"] = printer.qtCpuMs;
+        const double ms = 1e3 * std::chrono::duration<double>(printer.qtDraw + printer.qtEnd).count();
+        state.counters["qt_pdf_ms"] = ms;
+        state.counters["qt_draw_ms"] = 1e3 * std::chrono::duration<double>(printer.qtDraw).count();
+        state.counters["qt_end_ms"] = 1e3 * std::chrono::duration<double>(printer.qtEnd).count();
+    }
+    state.counters["dpi"] = printer.resolution();
+    state.counters["page_w"] = printer.pageSize().width();
+    state.counters["page_h"] = printer.pageSize().height();
+}
+BENCHMARK(BM_PrintJobToCups)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+QMouseEvent Mouse(QEvent::Type type, QPointF pos, Qt::KeyboardModifiers mods) {
+    return QMouseEvent(type, pos, pos, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, mods);
+}
+
+// One drag step (mouse move plus the repaint it causes) at scale range(0)/100; range(1): 0
+// moves the picture, 1 resizes it with Ctrl by its right edge.
+void BM_DragStep(benchmark::State& state) {
+    NullPrinter null;
+    Page page(&null);
+    ImageView* view = page.form->ImgView;
+    const double scale = state.range(0) / 100.0;
+    const bool resize = state.range(1) == 1;
+    view->setScale(scale);
+    BitmapLayer* target = page.layers[3];
+    page.form->SelectLayer(target);
+    // Bring the picture's right edge (or middle) into view.
+    const QRectF r = target->location();
+    const QPointF grip = resize ? QPointF(r.right() - 0.5 / scale, r.center().y()) : r.center();
+    const QPointF centreWidget = QPointF(view->viewport()->width() / 2.0, view->viewport()->height() / 2.0);
+    const QPointF gripWidget = view->canvasToWidget(grip);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + int(gripWidget.x() - centreWidget.x()));
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + int(gripWidget.y() - centreWidget.y()));
+    const Qt::KeyboardModifiers mods = resize ? Qt::ControlModifier : Qt::NoModifier;
+    QPointF pos = view->canvasToWidget(grip);
+    auto press = Mouse(QEvent::MouseButtonPress, pos, mods);
+    QApplication::sendEvent(view->viewport(), &press);
+    view->viewport()->repaint();
+    std::vector<double> wall, cpu;
+    int i = 0;
+    for (auto _ : state) {
+        // Back and forth by 3 screen pixels so the picture stays in view.
+        pos += QPointF((i++ / 20) % 2 ? -3 : 3, 0);
+        const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
+        auto move = Mouse(QEvent::MouseMove, pos, mods);
+        QApplication::sendEvent(view->viewport(), &move);
+        view->viewport()->repaint();
+        cpu.push_back(ThreadCpuMs() - c0);
+        wall.push_back(1e3 * std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    auto release = Mouse(QEvent::MouseButtonRelease, pos, mods);
+    QApplication::sendEvent(view->viewport(), &release);
+    StepCounters(state, wall, cpu);
+}
+BENCHMARK(BM_DragStep)
+    ->ArgsProduct({{15, 100, 2000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(200);
+
+// Floor: repainting a bare Qt window of the page view's size.
+void BM_DragFloorBareWindow(benchmark::State& state) {
+    App();
+    QWidget bare;
+    bare.resize(640, 540);
+    bare.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    std::vector<double> wall, cpu;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
+        bare.repaint();
+        cpu.push_back(ThreadCpuMs() - c0);
+        wall.push_back(1e3 * std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    StepCounters(state, wall, cpu);
+}
+BENCHMARK(BM_DragFloorBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+}  // namespace
