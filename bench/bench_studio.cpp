@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/photo.h"
+#include "bench/qtbench.h"
 #include "core/codec.h"
 #include "core/container.h"
 #include "core/picutil.h"
@@ -23,14 +24,7 @@ namespace {
 using namespace mv;
 namespace fs = std::filesystem;
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "mirvane_bench";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-}
+using bench::EnsureApplication;
 
 struct TempFolder {
     fs::path path = fs::temp_directory_path() / ("mvbench-studio" + std::to_string(::getpid()));

@@ -498,7 +498,10 @@ void ImageView::paintEvent(QPaintEvent* event) {
 Bitmap32 ImageView::renderToBitmap() {
     Bitmap32 out(canvas_.width(), canvas_.height(), 0);
     if (out.empty()) return out;
-    QImage target = WrapBitmap(out);
+    // The canvas is drawn opaque over every pixel, so the result is opaque: painting into
+    // RGB32 over the same memory takes QPainter's fast paths and leaves alpha at 0xFF.
+    QImage target(reinterpret_cast<uchar*>(out.data()), out.width(), out.height(),
+                  static_cast<qsizetype>(out.width()) * 4, QImage::Format_RGB32);
     QPainter p(&target);
     p.drawImage(0, 0, canvasCache_.get(canvas_, true));
     for (Layer* layer : layers_) {

@@ -147,7 +147,7 @@ void TfrmBasicMainForm_Action::TeBtn_DTT_StartClick() {
     FCapWnd = reinterpret_cast<quintptr>(FCapture.get());
     FDTTSaved = false;
     FCameraStarted = true;
-
+    ChkBox_DTTClick();
     Tme_DTT->start();
     FCameraOn = true;
     DTT_Map_Pnl->show();

@@ -1,6 +1,7 @@
 // The photo-sticker canvas: a 320 x 240 view with its camera picture, frame, text and stamp
 // layers and its own selection.
 #include <QCheckBox>
+#include <QFile>
 
 #include "core/codec.h"
 #include "core/errors.h"
@@ -34,7 +35,10 @@ void TfrmBasicMainForm_Action::BuildDTTCanvas(int width, int height,
     FDTTPicLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
     FDTTPicLayer->setLocation(QRectF(0, 0, width, height));
     FDTTPicLayer->setScaled(true);
-    FDTTPicLayer->setBitmap(ReadPictureFile(files::DTTTempBmp));
+    // A first run (or a lost camera picture) starts from the sample.
+    FDTTPicLayer->setBitmap(ReadPictureFile(QFile::exists(QString::fromLatin1(files::DTTTempBmp))
+                                                ? files::DTTTempBmp
+                                                : files::SampleBmp));
 
     // The frame layer always exists, so ticking "大头贴" later has a layer to fill.
     FDTTFrmLayer = Img_DTT_Main->addLayer<BitmapLayer>();
