@@ -108,6 +108,8 @@ void Form::PreviewTXShu() {
 }
 
 void Form::PreviewDTTTX() {
+    // Without a sticker canvas its tab is disabled and its failure already reported.
+    if (!FStickerCanvasBuilt) return;
     // The restore cell shows the last camera picture (or the sample), the effect cells show
     // the effects on the sample.
     const Bitmap32 sample = ReadPictureFile(files::SampleBmp);
