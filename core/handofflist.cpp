@@ -36,15 +36,15 @@ std::string_view Trim(std::string_view s) {
 bool HeaderValue(std::string_view line, int& value, std::string& error) {
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) {
-        error = "'" + std::string(line) + "' has no '='";
+        error = std::string("'").append(line).append("' has no '='");
         return false;
     }
     const std::string_view digits = Trim(line.substr(eq + 1));
     const char* end = digits.data() + digits.size();
     const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
     if (digits.empty() || ec != std::errc() || ptr != end) {
-        error = "'" + std::string(line) + "': '" + std::string(digits) +
-                "' is not a valid integer value";
+        error = std::string("'").append(line).append("': '").append(digits).append(
+            "' is not a valid integer value");
         return false;
     }
     return true;

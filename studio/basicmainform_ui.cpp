@@ -75,14 +75,6 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& text = {}) {
     return l;
 }
 
-// A template sheet whose browser is not filled yet shows a calm note instead of a bare page.
-void PendingNote(QWidget* sheet, QVBoxLayout* layout) {
-    auto* note = new QLabel(QStringLiteral("模板浏览将在此处显示"), sheet);
-    note->setAlignment(Qt::AlignCenter);
-    note->setEnabled(false);
-    layout->addWidget(note, 1);
-}
-
 // Top of the row of controls below the thumbnail cells of a template sheet.
 constexpr int kBelowCells = 356;
 
