@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 // After <cstdio>: jpeglib.h uses FILE.
@@ -95,14 +96,26 @@ struct JpegDecoder {
 // space is the bitmap's own byte order (B, G, R or B, G, R, A with alpha 255), so the pixels
 // go straight into its rows; the rest are libjpeg's defaults (accurate integer IDCT, smooth
 // upsampling, block smoothing).
-bool ReadJpegHeader(JpegDecoder& d, const uint8_t* data, std::size_t size, J_COLOR_SPACE space) {
+// Compressed data in memory, or a file read in blocks as libjpeg asks for them: a
+// progressive file is taken whole into the coefficient buffer before any pixel comes out,
+// so a copy of the file would only add to the peak.
+struct JpegInput {
+    const uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = nullptr;
+};
+
+bool ReadJpegHeader(JpegDecoder& d, const JpegInput& in, J_COLOR_SPACE space) {
     InstallErrorManager(d.err);
     d.info.err = &d.err.pub;
     if (setjmp(d.err.jump)) return false;
     jpeg_create_decompress(&d.info);
     d.progress.progress_monitor = OnJpegProgress;
     d.info.progress = &d.progress;
-    jpeg_mem_src(&d.info, data, static_cast<unsigned long>(size));
+    if (in.file != nullptr)
+        jpeg_stdio_src(&d.info, in.file);
+    else
+        jpeg_mem_src(&d.info, in.data, static_cast<unsigned long>(in.size));
     jpeg_read_header(&d.info, TRUE);
     d.info.out_color_space = space;
     return true;
@@ -345,16 +358,12 @@ void WriteBmpRows(const std::string& fileName, const std::vector<uint8_t>& heade
     file.Commit();
 }
 
-}  // namespace
-
-namespace {
-
 // The bitmap is made once the header gives its size and libjpeg writes into its rows.
 template <class Bitmap>
-Bitmap DecodeJpegAs(const uint8_t* data, std::size_t size, J_COLOR_SPACE space, int components) {
-    if (size == 0) throw FormatError("JPEG error: empty input");
+Bitmap DecodeJpegAs(const JpegInput& in, J_COLOR_SPACE space, int components) {
+    if (in.file == nullptr && in.size == 0) throw FormatError("JPEG error: empty input");
     JpegDecoder d;
-    if (!ReadJpegHeader(d, data, size, space)) throw FormatError(JpegMessage(d.err));
+    if (!ReadJpegHeader(d, in, space)) throw FormatError(JpegMessage(d.err));
     const JDIMENSION width = d.info.image_width, height = d.info.image_height;
     CheckDecodedSize(width, height, "JPEG");
     Bitmap out(static_cast<int>(width), static_cast<int>(height));
@@ -366,11 +375,36 @@ Bitmap DecodeJpegAs(const uint8_t* data, std::size_t size, J_COLOR_SPACE space, 
     return out;
 }
 
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// A regular file opened for reading; FileError naming it otherwise.
+FilePtr OpenRegularFile(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FileError("Cannot open file \"" + fileName + "\". " + ErrnoText());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const std::string why = S_ISDIR(st.st_mode) ? "Is a directory" : ErrnoText();
+        ::close(fd);
+        throw FileError("Cannot read file \"" + fileName + "\". " + why);
+    }
+    FilePtr file(::fdopen(fd, "rb"));
+    if (!file) {
+        const std::string why = ErrnoText();
+        ::close(fd);
+        throw FileError("Cannot read file \"" + fileName + "\". " + why);
+    }
+    std::setvbuf(file.get(), nullptr, _IOFBF, std::size_t{1} << 16);
+    return file;
+}
+
 template <class Bitmap>
-Bitmap ReadJpegFileAs(const std::string& fileName, Bitmap (*decode)(const uint8_t*, std::size_t)) {
-    const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+Bitmap ReadJpegFileAs(const std::string& fileName, std::FILE* file, J_COLOR_SPACE space,
+                      int components) {
     try {
-        return decode(bytes.data(), bytes.size());
+        return DecodeJpegAs<Bitmap>(JpegInput{nullptr, 0, file}, space, components);
     } catch (const FormatError& e) {
         throw FormatError(fileName + ": " + e.what());
     }
@@ -379,18 +413,20 @@ Bitmap ReadJpegFileAs(const std::string& fileName, Bitmap (*decode)(const uint8_
 }  // namespace
 
 Bitmap24 DecodeJpeg(const uint8_t* data, std::size_t size) {
-    return DecodeJpegAs<Bitmap24>(data, size, JCS_EXT_BGR, 3);
+    return DecodeJpegAs<Bitmap24>(JpegInput{data, size, nullptr}, JCS_EXT_BGR, 3);
 }
 
 Bitmap32 DecodeJpeg32(const uint8_t* data, std::size_t size) {
     static_assert(std::endian::native == std::endian::little, "0xAARRGGBB is B, G, R, A bytes");
-    return DecodeJpegAs<Bitmap32>(data, size, JCS_EXT_BGRA, 4);
+    return DecodeJpegAs<Bitmap32>(JpegInput{data, size, nullptr}, JCS_EXT_BGRA, 4);
 }
 
-Bitmap24 ReadJpegFile(const std::string& fileName) { return ReadJpegFileAs(fileName, DecodeJpeg); }
+Bitmap24 ReadJpegFile(const std::string& fileName) {
+    return ReadJpegFileAs<Bitmap24>(fileName, OpenRegularFile(fileName).get(), JCS_EXT_BGR, 3);
+}
 
 Bitmap32 ReadJpegFile32(const std::string& fileName) {
-    return ReadJpegFileAs(fileName, DecodeJpeg32);
+    return ReadJpegFileAs<Bitmap32>(fileName, OpenRegularFile(fileName).get(), JCS_EXT_BGRA, 4);
 }
 
 std::vector<uint8_t> EncodeJpeg(const Bitmap24& bmp, int quality) {
@@ -585,18 +621,18 @@ void WriteBmp32File(const std::string& fileName, const Bitmap32& bmp) {
 }
 
 Bitmap32 ReadPictureFile(const std::string& fileName) {
-    const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
-    try {
-        if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
-            return DecodeJpeg32(bytes.data(), bytes.size());
+    {
+        const FilePtr file = OpenRegularFile(fileName);
+        uint8_t magic[2] = {0, 0};
+        const std::size_t got = std::fread(magic, 1, 2, file.get());
+        if (got == 2 && magic[0] == 0xFF && magic[1] == 0xD8) {
+            std::rewind(file.get());
+            return ReadJpegFileAs<Bitmap32>(fileName, file.get(), JCS_EXT_BGRA, 4);
         }
-        if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-            return DecodeBmp(bytes.data(), bytes.size());
-        }
-        throw FormatError("Unknown picture format");
-    } catch (const FormatError& e) {
-        throw FormatError(fileName + ": " + e.what());
+        if (got != 2 || magic[0] != 'B' || magic[1] != 'M')
+            throw FormatError(fileName + ": Unknown picture format");
     }
+    return ReadBmpFile(fileName);
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {

@@ -8,14 +8,12 @@
 
 #include <QString>
 
-// After <cstdio>: jpeglib.h uses FILE and size_t.
-#include <jpeglib.h>
-
 #include "core/codec.h"
 #include "core/container.h"
 #include "core/handofflist.h"
 #include "core/picturelist.h"
 #include "platform/inifile.h"
+#include "tests/core/samplefiles.h"
 
 namespace {
 
@@ -43,63 +41,15 @@ mv::Bitmap24 Picture(int w, int h, uint32_t seed) {
     return bmp;
 }
 
-// Progressive, grey or 4:4:4 variants that the codec's own encoder does not make.
-Bytes JpegVariant(const mv::Bitmap24& bmp, bool progressive, bool grey, bool full) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr err{};
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(bmp.width());
-    info.image_height = static_cast<JDIMENSION>(bmp.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 60, TRUE);
-    if (grey) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
-    if (full) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
-    if (progressive) jpeg_simple_progression(&info);
-    info.restart_in_rows = progressive ? 0 : 1;
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(bmp.row(static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes bytes(out, out + size);
-    std::free(out);
-    return bytes;
-}
-
-void Put32(Bytes& b, std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-// A 32-bit file with the standard bit-field masks in (or after) a header of headerSize.
-Bytes BitfieldBmp(const mv::Bitmap32& argb, uint32_t headerSize) {
-    const Bytes plain = mv::EncodeBmp32(argb);
-    Bytes file(plain.begin(), plain.begin() + 54);
-    file.resize(14 + std::max(headerSize, 52u));
-    const uint32_t masks[4] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
-    for (std::size_t i = 0; i < 4 && 58 + 4 * i <= file.size(); ++i) Put32(file, 54 + 4 * i, masks[i]);
-    Put32(file, 10, static_cast<uint32_t>(file.size()));
-    Put32(file, 14, headerSize);
-    Put32(file, 30, 3);
-    file.insert(file.end(), plain.begin() + 54, plain.end());
-    return file;
-}
-
 void Jpegs() {
     const mv::Bitmap24 a = Picture(8, 8, 1), b = Picture(17, 5, 2), c = Picture(33, 33, 3);
     Put("jpeg", "baseline_8x8.jpg", mv::EncodeJpeg(a, 90));
     Put("jpeg", "baseline_17x5.jpg", mv::EncodeJpeg(b, 50));
-    Put("jpeg", "progressive.jpg", JpegVariant(c, true, false, false));
-    Put("jpeg", "progressive_444.jpg", JpegVariant(b, true, false, true));
-    Put("jpeg", "grey_restarts.jpg", JpegVariant(b, false, true, false));
-    Put("jpeg", "grey_progressive.jpg", JpegVariant(a, true, true, false));
+    using mv::samples::JpegOptions;
+    Put("jpeg", "progressive.jpg", mv::samples::JpegWith(c, JpegOptions{60, true, false, false, false, {}}));
+    Put("jpeg", "progressive_444.jpg", mv::samples::JpegWith(b, JpegOptions{60, true, false, true, false, {}}));
+    Put("jpeg", "grey_restarts.jpg", mv::samples::JpegWith(b, JpegOptions{60, false, true, false, true, {}}));
+    Put("jpeg", "grey_progressive.jpg", mv::samples::JpegWith(a, JpegOptions{60, true, true, false, false, {}}));
 }
 
 void Bmps() {
@@ -109,10 +59,10 @@ void Bmps() {
     Put("bmp", "rgb24.bmp", mv::EncodeBmp24(a));
     Put("bmp", "argb32.bmp", mv::EncodeBmp32(argb));
     Bytes topDown = mv::EncodeBmp24(Picture(4, 2, 6));
-    Put32(topDown, 22, static_cast<uint32_t>(-2));
+    mv::samples::Put32(topDown, 22, static_cast<uint32_t>(-2));
     Put("bmp", "topdown.bmp", topDown);
     for (uint32_t size : {40u, 56u, 124u})
-        Put("bmp", "bitfields" + std::to_string(size) + ".bmp", BitfieldBmp(argb, size));
+        Put("bmp", "bitfields" + std::to_string(size) + ".bmp", mv::samples::BitfieldBmp(argb, size));
 }
 
 void Containers() {

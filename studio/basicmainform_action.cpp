@@ -38,6 +38,7 @@ TfrmBasicMainForm_Action::TfrmBasicMainForm_Action(QWidget* parent)
             [this](ImageView* v, QImage& buffer, int n) { Img_DTT_MainPaintStage(v, buffer, n); });
     BuildTextSheets();
     BuildPictureList();
+    BuildEffectSheets();
     BindBrowsers();
     connect(ChkBox_DTT, &QCheckBox::clicked, this, [this] { Guarded(this, [&] { ChkBox_DTTClick(); }); });
     const std::pair<QComboBox*, void (TfrmBasicMainForm_Action::*)()> sizeLists[] = {
@@ -86,6 +87,7 @@ void TfrmBasicMainForm_Action::InitState() {
     FCameraStarted = false;
     FDTTHover = FYZhDTTHover = -1;
     FDTTTXSlot = -1;
+    QFile::remove(QString::fromLatin1(files::TempTXBmp));  // no effect applied yet this run
     FTXHistory.clear();
     FWebBackCount = FWebForwardCount = 0;
     FWebWentBack = FWebWentForward = false;

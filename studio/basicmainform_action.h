@@ -227,6 +227,25 @@ public:
     void ShowTextFonts();
 
     // effects (effects.cpp)
+    // The effect of that name on a picture; an unknown name leaves it unchanged.
+    static void ApplyTXByName(const QString& name, Bitmap32& bitmap);
+    void PreviewTX();
+    void PreviewTXShu();
+    void PreviewDTTTX();
+    void ApplyTX(int slot);
+    void ApplyTXShu(int slot);
+    void ApplyDTTTX(int slot);
+    // Puts the sticker as it was after its last effect back into the picture layer.
+    void RestoreDTTTXPicture(int txSlot);
+    void TeTeXiaoFrm_SheetShow();
+    void TeTabSheet3Show();
+    void TeTabSheet6Show();
+    void Img_TxNullDblClick();
+    void Img_TxShuNullDblClick();
+    void Img_DTTTxNullDblClick();
+    QCheckBox* TeChkBox_MutiTX = nullptr;
+    QCheckBox* TeChkBox_MutiTXShu = nullptr;
+    QCheckBox* TeChkBox_MutiDTTTX = nullptr;
 
     // picture list and browsing (pictures.cpp)
     OpenDialog TeOpenPic_Main_Dlg;
@@ -268,6 +287,8 @@ public:
     // Opens the first selected picture of the landscape (or portrait) list by its shape.
     void OpenPicture(bool fromShu);
     void BrowsePicture(PictureStep step);
+    // The landscape previews, when the effects sheet is the one shown.
+    void PreviewShownTX();
 
     // save, wallpaper and full screen (save.cpp)
     static constexpr double kHengFullScreenScale = 0.82;
@@ -427,6 +448,13 @@ private:
 private:
     void LoadPictureInto(QListWidget* list, BitmapLayer*& layer, bool landscape);
     void BuildPictureList();
+    void BuildEffectSheets();
+    // Previews of an edit view's effect cells from its list's current picture.
+    void PreviewEditTX(ThumbBrowser& browser, QListWidget* list, const QStringList& names,
+                       QSize size);
+    // Applies the effect of a cell to an edit view's picture layer.
+    void ApplyEditTX(EditCanvas& canvas, QCheckBox* stacking, const QStringList& names, int slot,
+                     void (TfrmBasicMainForm_Action::*reload)(BitmapLayer*&));
     void BuildTextSheets();
     void ShowFont(TextTab tab);
     // The editor, font, picture size and shadow offset of a text tab.

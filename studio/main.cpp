@@ -6,6 +6,7 @@
 #include "platform/singleinstance.h"
 #include "studio/basicmainform_action.h"
 #include "studio/flash.h"
+#include "studio/text.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ int ProgramMain(QApplication& app) {
     form.FormCreate();
     mv::TfrmFlash about;
     form.frmflash = &about;
+    mv::TFrm_Date date(form.TeEd_Text);  // created as shipped; no command opens it
     // Found by a second start only once the window exists.
     mv::SingleInstance instance;
     QObject::connect(&instance, &mv::SingleInstance::messageReceived, &form,

@@ -252,6 +252,7 @@ void Form::OpenPicture(bool fromShu) {
         }
         SelectPictureLayer(wide ? Heng : Shu);
         FCurrPic = 1;
+        if (wide) PreviewShownTX();
         return;
     }
     DeselectAllItems(other);
@@ -269,6 +270,12 @@ void Form::OpenPicture(bool fromShu) {
     TePgCon_Main->setCurrentWidget(show);
     FZorvStyle = wide ? 1 : 0;
     FCurrPic = 1;
+    if (wide) PreviewShownTX();
+}
+
+void Form::PreviewShownTX() {
+    // The picture counts as open by now, so the previews show it, not the sample.
+    if (TePageCon_Frame->currentWidget() == TeTeXiaoFrm_Sheet) PreviewTX();
 }
 
 void Form::BrowsePicture(PictureStep step) {

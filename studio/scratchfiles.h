@@ -32,6 +32,8 @@ inline constexpr const char* TempBmp = "temp.bmp";
 inline constexpr const char* DTTTempBmp = "Temp/DTTtemp.bmp";
 inline constexpr const char* SampleJpg = "Sample.jpg";
 inline constexpr const char* SampleBmp = "Temp/Sample.bmp";
+inline constexpr const char* TXSampleJpg = "TXSample.jpg";  // effect previews without a picture
+inline constexpr const char* TempTXBmp = "TempTX.bmp";      // the sticker after its last effect
 inline constexpr const char* DataFolder = "Data";
 inline constexpr const char* SystemFolder = "System";
 // The print hand-off: the list both programs share and the programs it starts.

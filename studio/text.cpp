@@ -218,6 +218,7 @@ void Form::BuildTextSheets() {
         line(QStringLiteral("字体大小："), c.FontSize);
         c.Color = Named(new ColorPanel(sheet), n.color);
         c.Color->setToolTip(QStringLiteral("设置字体颜色"));
+        c.Color->setAccessibleName(c.Color->toolTip());  // a panel has no text of its own
         c.Color->setFixedSize(48, 18);
         grid->addWidget(new QLabel(QStringLiteral("字体颜色："), sheet), row, 0);
         grid->addWidget(c.Color, row++, 1, Qt::AlignLeft);
@@ -318,7 +319,13 @@ void Form::ChooseTextFont(TextTab tab) {
     TeFontDlg_Text.Font = t.Font.Font;
     if (!TeFontDlg_Text.Execute(this)) return;
     t.Font.Font = TeFontDlg_Text.Font;
-    ShowFont(tab);
+    // Landscape and portrait share one font, so both pairs of labels show it.
+    if (t.Sticker) {
+        ShowFont(kTextDTT);
+    } else {
+        ShowFont(kTextHeng);
+        ShowFont(kTextShu);
+    }
     if (!t.Sticker || t.Canvas.TextShown) RenderText(tab);
 }
 

@@ -7,12 +7,10 @@
 #include <random>
 #include <string>
 
-// After <cstdio>: jpeglib.h uses FILE and size_t.
-#include <jpeglib.h>
-
 #include "core/codec.h"
 #include "core/errors.h"
 #include "core/picutil.h"
+#include "tests/core/samplefiles.h"
 
 namespace mv {
 namespace {
@@ -141,36 +139,13 @@ TEST(Jpeg, HugeDimensionsAreRefused) {
 // A progressive JPEG with one scan per component and AC coefficient, each AC band refined
 // once when refine is set: 190 scans, or 380.
 std::vector<uint8_t> ManyScanJpeg(const Bitmap24& bmp, bool refine) {
-    std::vector<jpeg_scan_info> scans;
-    scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+    samples::JpegOptions o;
+    o.scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
     for (int pass = 0; pass < (refine ? 2 : 1); ++pass)
         for (int c = 0; c < 3; ++c)
             for (int k = 1; k < 64; ++k)
-                scans.push_back({1, {c, 0, 0, 0}, k, k, refine ? pass : 0, refine ? 1 - pass : 0});
-    jpeg_compress_struct info{};
-    jpeg_error_mgr err{};
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = static_cast<JDIMENSION>(bmp.width());
-    info.image_height = static_cast<JDIMENSION>(bmp.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&info);
-    info.scan_info = scans.data();
-    info.num_scans = static_cast<int>(scans.size());
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(bmp.row(static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<uint8_t> bytes(out, out + outSize);
-    std::free(out);
-    return bytes;
+                o.scans.push_back({1, {c, 0, 0, 0}, k, k, refine ? pass : 0, refine ? 1 - pass : 0});
+    return samples::JpegWith(bmp, o);
 }
 
 TEST(Jpeg, FilesWithTooManyScansAreRefused) {
@@ -189,9 +164,8 @@ TEST(Jpeg, FilesWithTooManyScansAreRefused) {
     }
 }
 
-void Put32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using samples::BitfieldBmp;
+using samples::Put32;
 
 TEST(Bmp, RoundTrips24And32BitWithOddWidths) {
     for (int w : {1, 2, 3, 5, 8}) {
@@ -235,22 +209,6 @@ TEST(Bmp, TopDownBitfieldsAndZeroAlpha) {
     EXPECT_EQ(DecodeBmp(fields.data(), fields.size()), ToBitmap32(src));
     fields[54] = 0xFF;  // red mask 0x00FF00FF: not supported
     EXPECT_THROW(DecodeBmp(fields.data(), fields.size()), FormatError);
-}
-
-// A 32-bit bit-field file whose info header is headerSize bytes long, with the standard masks
-// at 40 bytes into it (an alpha mask too from 56), running past a short header's end; the
-// pixels follow the headers and masks. withMasks false: a 40-byte header alone.
-std::vector<uint8_t> BitfieldBmp(const Bitmap32& argb, uint32_t headerSize, bool withMasks) {
-    const std::vector<uint8_t> plain = EncodeBmp32(argb);
-    std::vector<uint8_t> file(plain.begin(), plain.begin() + 54);
-    file.resize(14 + std::max(headerSize, withMasks ? 52u : 40u));
-    const uint32_t masks[4] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
-    for (std::size_t i = 0; i < 4 && 58 + 4 * i <= file.size(); ++i) Put32(file, 54 + 4 * i, masks[i]);
-    Put32(file, 10, static_cast<uint32_t>(file.size()));
-    Put32(file, 14, headerSize);
-    Put32(file, 30, 3);
-    file.insert(file.end(), plain.begin() + 54, plain.end());
-    return file;
 }
 
 TEST(Bmp, BitfieldMasksNeedRoomInTheHeader) {
@@ -365,6 +323,28 @@ TEST_F(CodecFiles, FilesRoundTripThroughJpegAndBitmapHelpers) {
     const uint8_t text[] = "hello";
     WriteFileAtomic(Path("x.txt"), text, 5);
     EXPECT_THROW(ReadPictureFile(Path("x.txt")), FormatError);
+
+    // JPEG files are read in blocks as decoding goes: a short or empty file is named in the
+    // error, and so is anything that is not a regular file.
+    const std::vector<uint8_t> whole = ReadFileBytes(Path("out.jpg"));
+    WriteFileAtomic(Path("cut.jpg"), whole.data(), whole.size() / 2);
+    WriteFileAtomic(Path("empty.jpg"), whole.data(), 0);
+    WriteFileAtomic(Path("two.jpg"), whole.data(), 2);
+    for (const char* name : {"cut.jpg", "empty.jpg", "two.jpg"}) {
+        for (auto read : {+[](const std::string& f) { (void)ReadJpegFile(f); },
+                          +[](const std::string& f) { (void)ReadJpegFile32(f); },
+                          +[](const std::string& f) { (void)ReadPictureFile(f); }}) {
+            try {
+                read(Path(name));
+                ADD_FAILURE() << name << " accepted";
+            } catch (const FormatError& e) {
+                EXPECT_NE(std::string(e.what()).find(Path(name)), std::string::npos) << e.what();
+            }
+        }
+    }
+    EXPECT_THROW(ReadJpegFile32(dir_.string()), FileError);
+    EXPECT_THROW(ReadPictureFile(dir_.string()), FileError);
+    EXPECT_THROW(ReadPictureFile(Path("none.jpg")), FileError);
 }
 
 // Narrow rows go out in blocks, wide ones straight from the bitmap, IOV_MAX at a time.

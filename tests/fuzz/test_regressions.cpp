@@ -34,6 +34,10 @@ const Kept kKept[] = {
     {"bmp/bitfield-header51-ends-early.bmp", "Unsupported bitmap header (size 51) for colour masks"},
     {"bmp/bitfield-header44-masks-past-header.bmp",
      "Unsupported bitmap header (size 44) for colour masks"},
+    // 31 bytes declaring a progressive 23328 x 4097 picture: seconds of set-up under the
+    // address checker before the missing table is noticed (the fuzz target skips such sizes).
+    {"jpeg/progressive-95mp-undefined-table.jpg",
+     "JPEG error: Quantization table 0x01 was not defined"},
 };
 
 template <class Decode>

@@ -277,7 +277,7 @@ TEST_F(StudioTest, StickerCanvasFailureDisablesOnlyTheStickerTab) {
     QFile::remove(Path("Temp/DTTtemp.bmp"));
     QFile::remove(Path("Temp/Sample.bmp"));
     TestForm& f = Start();
-    ASSERT_EQ(messages_.size(), 1);
+    ASSERT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
     EXPECT_TRUE(f.FEditLayersBuilt);
     EXPECT_FALSE(f.FStickerCanvasBuilt);
     EXPECT_TRUE(f.TePageCon_Frame->isTabEnabled(0));

@@ -278,8 +278,8 @@ TEST_F(TextTabs, ClearKeepsTheLayerButTheStickerHidesIt) {
     EXPECT_TRUE(AllClear(f.FHengTextLayer->bitmap()));
 }
 
-// One font for landscape and portrait, another for the sticker; only the tab's own labels
-// change; landscape renders at once, the sticker only while it shows text.
+// One font for landscape and portrait (both label pairs show it), another for the sticker;
+// landscape renders at once, the sticker only while it shows text.
 TEST_F(TextTabs, FontsAreSharedAsTheTabsSay) {
     TestForm& f = Start();
     QFont opened;
@@ -293,8 +293,9 @@ TEST_F(TextTabs, FontsAreSharedAsTheTabsSay) {
     EXPECT_EQ(opened.pointSize(), 26);
     EXPECT_EQ(Label(f, "TeLab_Text_FontName"), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(Label(f, "TeLab_Text_FontSize"), "30");
-    EXPECT_EQ(Label(f, "TeLab_Text_FontNameShu"), QStringLiteral("宋体"));
-    EXPECT_EQ(Label(f, "TeLab_Text_FontSizeShu"), "26");
+    EXPECT_EQ(Label(f, "TeLab_Text_FontNameShu"), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(Label(f, "TeLab_Text_FontSizeShu"), "30");
+    EXPECT_EQ(Label(f, "TeLab_DTTText_FontSize"), "12");
     EXPECT_TRUE(f.FHengTextShown);  // rendered although no text was shown before
     const QFont chosen(QStringLiteral("DejaVu Sans"), 30);
     EXPECT_EQ(f.FHengTextLayer->bitmap(),
@@ -326,7 +327,8 @@ TEST_F(TextTabs, FontsAreSharedAsTheTabsSay) {
     });
     Click(f, "TeButton24");
     EXPECT_EQ(f.FTextFont.Font.pointSize(), 30);
-    EXPECT_EQ(Label(f, "TeLab_Text_FontSizeShu"), "26");
+    EXPECT_EQ(Label(f, "TeLab_Text_FontSizeShu"), "30");
+    EXPECT_EQ(Label(f, "TeLab_Text_FontSize"), "30");
 }
 
 // One colour dialog for all tabs: it opens with the colour chosen last, paints only its tab's

@@ -1,0 +1,198 @@
+// Effects sheets: every effect name through its cell, stacking, restore, previews and the
+// photo sticker's last effect under a stamp.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest/QTest>
+#include <set>
+
+#include "core/effecttable.h"
+#include "core/picutil.h"
+#include "platform/bitmapimage.h"
+#include "studio/thumbbrowser.h"
+#include "tests/studio/picturelists.h"
+
+namespace mv {
+namespace {
+
+class EffectsTest : public PictureLists {
+  protected:
+    // A landscape picture with every pixel its own colour, opened in the landscape view.
+    TestForm& StartWithPicture() {
+        TestForm& f = Start();
+        Choose({Picture("photo.bmp", 160, 120, true)});
+        QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+        Open(f.TePic_Main_list, 0);
+        plain_ = f.FHengPicLayer->bitmap();
+        return f;
+    }
+    static Bitmap32 Effect(const char* name, Bitmap32 picture) {
+        EXPECT_TRUE(mv::ApplyTXByName(name, picture)) << name;
+        return picture;
+    }
+    static Bitmap32 Shown(QLabel* cell) { return BitmapFromImage(cell->pixmap().toImage()); }
+    Bitmap32 plain_;
+};
+
+// Each page of the landscape effects: every cell's double-click applies the effect its
+// caption names to the unchanged picture.
+TEST_F(EffectsTest, EveryCellAppliesItsNamedEffect) {
+    TestForm& f = StartWithPicture();
+    ASSERT_EQ(f.TXBrowser->PageCount(), 4);
+    std::set<std::string> applied;
+    for (int page = 1; page <= 4; ++page) {
+        f.ShowTXPage(page);
+        for (int cell = 1; cell <= 7; ++cell) {
+            const QString name = f.TXBrowser->Caption(cell)->text();
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_EQ(f.TXPageNames[cell - 1], name);
+            f.TXBrowser->Bound().DblClick[cell - 1]();  // the cell's named handler
+            const Bitmap32& result = f.FHengPicLayer->bitmap();
+            if (name == QStringLiteral("油画效果")) {
+                EXPECT_NE(result, plain_);  // random draws: see the core's own test
+                EXPECT_EQ(result.at(0, 0), plain_.at(0, 0));
+            } else {
+                EXPECT_EQ(result, Effect(name.toUtf8().constData(), plain_));
+            }
+            applied.insert(name.toStdString());
+        }
+    }
+    EXPECT_EQ(applied.size(), 28u);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+TEST_F(EffectsTest, StackingAndTheRestoreCell) {
+    TestForm& f = StartWithPicture();
+    // "加对比度" on its page.
+    int page = 1, slot = -1;
+    for (; page <= 4 && slot < 0; ++page) {
+        f.ShowTXPage(page);
+        slot = f.TXPageNames.indexOf(QStringLiteral("加对比度"));
+    }
+    ASSERT_GE(slot, 0);
+    const Bitmap32 once = Effect("加对比度", plain_);
+    f.ApplyTX(slot);
+    f.ApplyTX(slot);
+    EXPECT_EQ(f.FHengPicLayer->bitmap(), once);  // without stacking: as once
+
+    f.TeChkBox_MutiTX->setChecked(true);
+    f.ApplyTX(slot);
+    EXPECT_EQ(f.FHengPicLayer->bitmap(), Effect("加对比度", once));  // grows
+
+    // "恢复到原图" puts the unchanged picture back at its place.
+    QTest::mouseDClick(f.TXBrowser->NoneCell(), Qt::LeftButton);
+    EXPECT_EQ(f.FHengPicLayer->bitmap(), plain_);
+    EXPECT_EQ(f.FHengPicLayer->location(), f.PictureWindow(true));
+    EXPECT_EQ(f.TXBrowser->NoneCell()->toolTip(), QStringLiteral("恢复到原图"));
+    EXPECT_EQ(f.TeChkBox_MutiTX->text(), QStringLiteral("效果叠加  （选择之后特效将产生叠加）"));
+    EXPECT_EQ(f.TeChkBox_MutiTX->toolTip(), QStringLiteral("选择之后特效叠加作用"));
+    EXPECT_FALSE(f.TeChkBox_MutiTXShu->isChecked());
+
+    // With only the frame shown there is no picture to change.
+    f.Img_NoFrmDblClick();
+    const Bitmap32 cleared = f.FHengPicLayer->bitmap();
+    f.ApplyTX(slot);
+    EXPECT_EQ(f.FHengPicLayer->bitmap(), cleared);
+}
+
+// Portrait: a tall picture, the portrait effects and its restore cell.
+TEST_F(EffectsTest, PortraitEffectsWorkOnThePortraitPicture) {
+    TestForm& f = Start();
+    Choose({Picture("tall.bmp", 90, 120, true)});
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+    Open(f.TePic_Main_listShu, 0);
+    const Bitmap32 plain = f.FShuPicLayer->bitmap();
+    ASSERT_EQ(plain.width(), 600);
+    f.ShowTXShuPage(1);
+    const int slot = f.TXShuPageNames.indexOf(QStringLiteral("灰1"));
+    ASSERT_GE(slot, 0);
+    f.TXShuBrowser->Bound().DblClick[slot]();
+    EXPECT_EQ(f.FShuPicLayer->bitmap(), Effect("灰1", plain));
+    f.Img_TxShuNullDblClick();
+    EXPECT_EQ(f.FShuPicLayer->bitmap(), plain);
+}
+
+// Previews: the sample before any picture is open, at the cell sizes; the opened picture
+// afterwards (the picture counts as open before the previews are drawn).
+TEST_F(EffectsTest, PreviewsFromTheSampleThenFromThePicture) {
+    TestForm& f = Start();
+    f.TePageCon_Frame->setCurrentWidget(f.TeTeXiaoFrm_Sheet);  // the sheet's OnShow
+    const Bitmap32 sample = StretchNearest(ReadPictureFile("TXSample.jpg"), 80, 60);
+    EXPECT_EQ(Shown(f.TXBrowser->NoneCell()), sample);
+    EXPECT_EQ(Shown(f.TXBrowser->Cell(1)), Effect(f.TXPageNames[0].toUtf8().constData(), sample));
+    f.TePageCon_FrameShu->setCurrentWidget(f.TeTabSheet3);
+    const Bitmap32 tallSample = StretchNearest(ReadPictureFile("TXSample.jpg"), 60, 80);
+    EXPECT_EQ(Shown(f.TXShuBrowser->NoneCell()), tallSample);
+
+    Choose({Picture("photo.bmp", 160, 120, true)});
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+    Open(f.TePic_Main_list, 0);
+    const Bitmap32 small = StretchNearest(f.FPictureCache.begin()->second, 80, 60);
+    EXPECT_EQ(Shown(f.TXBrowser->NoneCell()), small);
+
+    // A page turn redraws the cells of the new page.
+    QTest::mouseClick(f.TXBrowser->Button(2), Qt::LeftButton);
+    EXPECT_EQ(f.FTXPage, 2);
+    EXPECT_EQ(Shown(f.TXBrowser->Cell(3)), Effect(f.TXPageNames[2].toUtf8().constData(), small));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+// The photo sticker: an effect is kept in "TempTX.bmp", a stamp placed afterwards goes over
+// the sticker with that effect, "恢复到原图" forgets it.
+TEST_F(EffectsTest, StickerEffectStaysUnderAStampUntilRestored) {
+    WriteAll(Path("TempTX.bmp"), "left over");
+    TestForm& f = Start();
+    EXPECT_FALSE(QFile::exists(Path("TempTX.bmp")));  // removed at start
+    EXPECT_EQ(f.FDTTTXSlot, -1);
+    // The last camera picture as the sticker shows it, mirrored.
+    Bitmap32 camera = ReadPictureFile("Temp/DTTtemp.bmp");
+    ASSERT_TRUE(f.FDTTMirror);
+    MirrorHorizontal(camera);
+    f.ShowDTTTXPage(3);
+    const int slot = f.DTTTXPageNames.indexOf(QStringLiteral("底片"));
+    ASSERT_GE(slot, 0);
+    f.DTTTXBrowser->Bound().DblClick[slot]();
+    const Bitmap32 negative = Effect("底片", camera);
+    EXPECT_EQ(f.FDTTPicLayer->bitmap(), negative);
+    EXPECT_EQ(f.FDTTTXSlot, slot);
+    EXPECT_EQ(ReadPictureFile("TempTX.bmp"), negative);
+
+    // Something else in the picture layer; the stamp brings the effect's picture back.
+    f.FDTTPicLayer->setBitmap(Bitmap32(320, 240, 0xFF00FF00));
+    f.YZhDTTBrowser->Bound().DblClick[0]();
+    EXPECT_TRUE(f.FDTTYZhShown);
+    EXPECT_EQ(f.FDTTPicLayer->bitmap(), negative);
+
+    f.Img_DTTTxNullDblClick();
+    EXPECT_EQ(f.FDTTTXSlot, -1);
+    EXPECT_EQ(f.FDTTPicLayer->bitmap(), camera);
+    f.FDTTPicLayer->setBitmap(Bitmap32(320, 240, 0xFF00FF00));
+    f.YZhDTTBrowser->Bound().DblClick[0]();
+    EXPECT_EQ(f.FDTTPicLayer->bitmap().at(5, 5), 0xFF00FF00u);  // no effect put back
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+// A saved sticker with a stamp: the first effect puts the stamp back over the camera picture
+// (there is no earlier effect to restore) and then applies itself.
+TEST_F(EffectsTest, FirstEffectOnASavedStampedSticker) {
+    TestForm& f = Start();
+    f.YZhDTTBrowser->Bound().DblClick[0]();
+    ASSERT_EQ(f.FYZhDTTSlot, 0);
+    f.FDTTSaved = true;
+    Bitmap32 camera = ReadPictureFile("Temp/DTTtemp.bmp");
+    MirrorHorizontal(camera);
+    const int slot = f.DTTTXPageNames.indexOf(QStringLiteral("灰1"));
+    ASSERT_GE(slot, 0);
+    f.DTTTXBrowser->Bound().DblClick[slot]();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    EXPECT_EQ(f.FDTTTXSlot, slot);
+    EXPECT_EQ(f.FDTTPicLayer->bitmap(), Effect("灰1", camera));
+    EXPECT_TRUE(f.FDTTYZhShown);
+}
+
+}  // namespace
+}  // namespace mv
