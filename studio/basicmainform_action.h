@@ -17,6 +17,7 @@
 #include "studio/pictures.h"
 #include "studio/cellhandlers.h"
 
+class QAbstractButton;
 class QFileDialog;
 class QTimer;
 class QToolButton;
@@ -309,6 +310,12 @@ public:
     void FormKeyDown(int key);
     bool eventFilter(QObject* watched, QEvent* event) override;
     static void ClearToWhite(ImageView* view);
+    // A command button whose hint is its tool tip and accessible description.
+    static QPushButton* CommandButton(QWidget* parent, const char* name, const QString& caption,
+                                      const QString& hint);
+    // Runs a handler on click inside the guard that shows its errors.
+    void BindClick(QAbstractButton* button, void (TfrmBasicMainForm_Action::*handler)());
+    QFileDialog* SaveDialog(const char* name, const QString& title, const QStringList& filters);
     // Empties the name field, so that the next save starts with an empty name.
     static void ClearDialogName(QFileDialog* dialog);
     // The picture scale of full screen: the command's own, less when the picture would

@@ -1,5 +1,6 @@
 // Save, wallpaper and full screen: every command that turns an edit view into one flat
 // picture, and the window's Enter and Esc keys.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFileDialog>
@@ -35,15 +36,6 @@ struct AtExit {
 template <class F>
 AtExit(F) -> AtExit<F>;
 
-QPushButton* ToolButton(QWidget* parent, const char* name, const QString& caption,
-                        const QString& hint) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    b->setAccessibleDescription(hint);
-    return b;
-}
-
 }  // namespace
 
 double TfrmBasicMainForm_Action::FullScreenScale(QSize picture, QSize screen, double scale) {
@@ -56,6 +48,34 @@ void TfrmBasicMainForm_Action::ClearToWhite(ImageView* view) {
     Bitmap32& b = view->bitmap();
     std::fill(b.data(), b.data() + b.pixelCount(), 0xFFFFFFFFu);
     view->bitmapChanged();
+}
+
+QPushButton* TfrmBasicMainForm_Action::CommandButton(QWidget* parent, const char* name,
+                                                    const QString& caption, const QString& hint) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    b->setAccessibleDescription(hint);
+    return b;
+}
+
+void TfrmBasicMainForm_Action::BindClick(QAbstractButton* button,
+                                         void (TfrmBasicMainForm_Action::*handler)()) {
+    connect(button, &QAbstractButton::clicked, this,
+            [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
+}
+
+QFileDialog* TfrmBasicMainForm_Action::SaveDialog(const char* name, const QString& title,
+                                                 const QStringList& filters) {
+    // Qt's own dialog, so it wears the skin like every other window; it asks before
+    // overwriting and adds no extension.
+    auto* dialog = new QFileDialog(this, title);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(filters);
+    return dialog;
 }
 
 void TfrmBasicMainForm_Action::ClearDialogName(QFileDialog* dialog) {
@@ -74,39 +94,31 @@ void TfrmBasicMainForm_Action::BuildSaveControls() {
     };
     QWidget* heng = ImgView_Main_Edit_Img->parentWidget();
     QHBoxLayout* hengRow = strip(ImgView_Main_Edit_Img);
-    Btn_Pic_Save = ToolButton(heng, "Btn_Pic_Save", QStringLiteral("保存"), QStringLiteral("保持当前图片"));
-    TeBtn_WallPaper = ToolButton(heng, "TeBtn_WallPaper", QStringLiteral("设为墙纸"), QStringLiteral("设置成桌面"));
-    TeBtn_FullScreen = ToolButton(heng, "TeBtn_FullScreen", QStringLiteral("全屏"), QStringLiteral("全屏预览图片"));
-    TeButton7 = ToolButton(heng, "TeButton7", QStringLiteral("打印"), QStringLiteral("打印当前图片"));
+    Btn_Pic_Save = CommandButton(heng, "Btn_Pic_Save", QStringLiteral("保存"), QStringLiteral("保持当前图片"));
+    TeBtn_WallPaper = CommandButton(heng, "TeBtn_WallPaper", QStringLiteral("设为墙纸"), QStringLiteral("设置成桌面"));
+    TeBtn_FullScreen = CommandButton(heng, "TeBtn_FullScreen", QStringLiteral("全屏"), QStringLiteral("全屏预览图片"));
+    TeButton7 = CommandButton(heng, "TeButton7", QStringLiteral("打印"), QStringLiteral("打印当前图片"));
     for (QPushButton* b : {Btn_Pic_Save, TeBtn_WallPaper, TeBtn_FullScreen, TeButton7}) hengRow->addWidget(b);
 
     QWidget* shu = ImgView_EditShu->parentWidget();
     QHBoxLayout* shuRow = strip(ImgView_EditShu);
-    TeButton38 = ToolButton(shu, "TeButton38", QStringLiteral("保存"), QStringLiteral("保持当前图片"));
-    TeButton37 = ToolButton(shu, "TeButton37", QStringLiteral("全屏"), QStringLiteral("全屏预览图片"));
-    TeButton40 = ToolButton(shu, "TeButton40", QStringLiteral("打印"), QStringLiteral("打印当前图片"));
+    TeButton38 = CommandButton(shu, "TeButton38", QStringLiteral("保存"), QStringLiteral("保持当前图片"));
+    TeButton37 = CommandButton(shu, "TeButton37", QStringLiteral("全屏"), QStringLiteral("全屏预览图片"));
+    TeButton40 = CommandButton(shu, "TeButton40", QStringLiteral("打印"), QStringLiteral("打印当前图片"));
     for (QPushButton* b : {TeButton38, TeButton37, TeButton40}) shuRow->addWidget(b);
 
-    auto on = [this](QPushButton* b, void (TfrmBasicMainForm_Action::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
-    };
-    on(Btn_Pic_Save, &TfrmBasicMainForm_Action::Btn_Pic_SaveClick);
-    on(TeButton38, &TfrmBasicMainForm_Action::TeButton38Click);
-    on(TeBtn_WallPaper, &TfrmBasicMainForm_Action::TeBtn_WallPaperClick);
-    on(TeBtn_FullScreen, &TfrmBasicMainForm_Action::TeBtn_FullScreenClick);
-    on(TeButton37, &TfrmBasicMainForm_Action::TeButton37Click);
-    on(TeButton7, &TfrmBasicMainForm_Action::TeButton7Click);
-    on(TeButton40, &TfrmBasicMainForm_Action::TeButton40Click);
+    BindClick(Btn_Pic_Save, &TfrmBasicMainForm_Action::Btn_Pic_SaveClick);
+    BindClick(TeButton38, &TfrmBasicMainForm_Action::TeButton38Click);
+    BindClick(TeBtn_WallPaper, &TfrmBasicMainForm_Action::TeBtn_WallPaperClick);
+    BindClick(TeBtn_FullScreen, &TfrmBasicMainForm_Action::TeBtn_FullScreenClick);
+    BindClick(TeButton37, &TfrmBasicMainForm_Action::TeButton37Click);
+    BindClick(TeButton7, &TfrmBasicMainForm_Action::TeButton7Click);
+    BindClick(TeButton40, &TfrmBasicMainForm_Action::TeButton40Click);
 
-    // Qt's own dialog, so it wears the skin like every other window.
-    TeSavePic_Dlg = new QFileDialog(this, QStringLiteral("保存图片"));
-    TeSavePic_Dlg->setObjectName(QStringLiteral("TeSavePic_Dlg"));
-    TeSavePic_Dlg->setOption(QFileDialog::DontUseNativeDialog, true);
-    TeSavePic_Dlg->setAcceptMode(QFileDialog::AcceptSave);
-    TeSavePic_Dlg->setFileMode(QFileDialog::AnyFile);
-    TeSavePic_Dlg->setNameFilters({QStringLiteral("JPEG Image File (*.jpg)"),
-                                   QStringLiteral("JPEG Image File (*.jpeg)"),
-                                   QStringLiteral("Bitmaps (*.bmp)")});
+    TeSavePic_Dlg = SaveDialog("TeSavePic_Dlg", QStringLiteral("保存图片"),
+                               {QStringLiteral("JPEG Image File (*.jpg)"),
+                                QStringLiteral("JPEG Image File (*.jpeg)"),
+                                QStringLiteral("Bitmaps (*.bmp)")});
 
     // The full-screen view is a window of its own, so the main window stays as it is.
     FrmFullScreen = new QWidget(this, Qt::Window | Qt::FramelessWindowHint);

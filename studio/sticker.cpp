@@ -21,18 +21,6 @@
 
 namespace mv {
 
-namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    b->setAccessibleDescription(hint);
-    return b;
-}
-
-}  // namespace
-
 // ---- the viewer ----
 
 TFrm_ShowDTT::TFrm_ShowDTT(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
@@ -61,10 +49,10 @@ void TfrmBasicMainForm_Action::BuildStickerControls() {
     // Under the canvas: the camera buttons, the two boxes and the tip.
     auto* canvasBox = qobject_cast<QBoxLayout*>(Img_DTT_Main->parentWidget()->layout());
     auto* row = new QHBoxLayout;
-    TeBtn_DTT_Start = Button(tab, "TeBtn_DTT_Start", QStringLiteral("拍照"), QStringLiteral("开始拍照"));
-    TeBtn_DTT_End = Button(tab, "TeBtn_DTT_End", QStringLiteral("结束"), QStringLiteral("拍照结束"));
+    TeBtn_DTT_Start = CommandButton(tab, "TeBtn_DTT_Start", QStringLiteral("拍照"), QStringLiteral("开始拍照"));
+    TeBtn_DTT_End = CommandButton(tab, "TeBtn_DTT_End", QStringLiteral("结束"), QStringLiteral("拍照结束"));
     TeBtn_DTT_End->setEnabled(false);
-    TeBtn_DTT_Save = Button(tab, "TeBtn_DTT_Save", QStringLiteral("保存"), QStringLiteral("保存大头贴"));
+    TeBtn_DTT_Save = CommandButton(tab, "TeBtn_DTT_Save", QStringLiteral("保存"), QStringLiteral("保存大头贴"));
     TeChk_DTTJX = new QCheckBox(QStringLiteral("水平镜像"), tab);
     TeChk_DTTJX->setObjectName(QStringLiteral("TeChk_DTTJX"));
     TeChk_DTTJX->setToolTip(QStringLiteral("图片水平镜像"));
@@ -93,9 +81,9 @@ void TfrmBasicMainForm_Action::BuildStickerControls() {
     TeListBox_DTT->setSelectionMode(QAbstractItemView::SingleSelection);
     TeListBox_DTT->setFixedHeight(120);
     auto* buttons = new QHBoxLayout;
-    TeBtn_DTTPrint = Button(tab, "TeBtn_DTTPrint", QStringLiteral("打印"), QStringLiteral("打印选中的大头贴"));
-    TeBtn_DTTDelAllFile = Button(tab, "TeBtn_DTTDelAllFile", QStringLiteral("全部删除"), QStringLiteral("删除全部图片"));
-    TeBtn_DTTDelFile = Button(tab, "TeBtn_DTTDelFile", QStringLiteral("删除"), QStringLiteral("删除选中的图片"));
+    TeBtn_DTTPrint = CommandButton(tab, "TeBtn_DTTPrint", QStringLiteral("打印"), QStringLiteral("打印选中的大头贴"));
+    TeBtn_DTTDelAllFile = CommandButton(tab, "TeBtn_DTTDelAllFile", QStringLiteral("全部删除"), QStringLiteral("删除全部图片"));
+    TeBtn_DTTDelFile = CommandButton(tab, "TeBtn_DTTDelFile", QStringLiteral("删除"), QStringLiteral("删除选中的图片"));
     buttons->addWidget(TeBtn_DTTPrint);
     buttons->addWidget(TeBtn_DTTDelAllFile);
     buttons->addWidget(TeBtn_DTTDelFile);
@@ -107,24 +95,17 @@ void TfrmBasicMainForm_Action::BuildStickerControls() {
     Tme_DTT->setInterval(100);
     connect(Tme_DTT, &QTimer::timeout, this, [this] { Guarded(this, [&] { Tme_DTTTimer(); }); });
 
-    TeSaveDTTPic_Dlg = new QFileDialog(this, QStringLiteral("保存大头贴"));
-    TeSaveDTTPic_Dlg->setObjectName(QStringLiteral("TeSaveDTTPic_Dlg"));
-    TeSaveDTTPic_Dlg->setOption(QFileDialog::DontUseNativeDialog, true);
-    TeSaveDTTPic_Dlg->setAcceptMode(QFileDialog::AcceptSave);
-    TeSaveDTTPic_Dlg->setFileMode(QFileDialog::AnyFile);
-    TeSaveDTTPic_Dlg->setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+    TeSaveDTTPic_Dlg = SaveDialog("TeSaveDTTPic_Dlg", QStringLiteral("保存大头贴"),
+                                  {QStringLiteral("Bitmaps (*.bmp)")});
 
     frm_ShowDTT = new TFrm_ShowDTT(this);
 
-    auto on = [this](QPushButton* b, void (TfrmBasicMainForm_Action::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
-    };
-    on(TeBtn_DTT_Start, &TfrmBasicMainForm_Action::TeBtn_DTT_StartClick);
-    on(TeBtn_DTT_End, &TfrmBasicMainForm_Action::TeBtn_DTT_EndClick);
-    on(TeBtn_DTT_Save, &TfrmBasicMainForm_Action::TeBtn_DTT_SaveClick);
-    on(TeBtn_DTTPrint, &TfrmBasicMainForm_Action::TeBtn_DTTPrintClick);
-    on(TeBtn_DTTDelFile, &TfrmBasicMainForm_Action::TeBtn_DTTDelFileClick);
-    on(TeBtn_DTTDelAllFile, &TfrmBasicMainForm_Action::TeBtn_DTTDelAllFileClick);
+    BindClick(TeBtn_DTT_Start, &TfrmBasicMainForm_Action::TeBtn_DTT_StartClick);
+    BindClick(TeBtn_DTT_End, &TfrmBasicMainForm_Action::TeBtn_DTT_EndClick);
+    BindClick(TeBtn_DTT_Save, &TfrmBasicMainForm_Action::TeBtn_DTT_SaveClick);
+    BindClick(TeBtn_DTTPrint, &TfrmBasicMainForm_Action::TeBtn_DTTPrintClick);
+    BindClick(TeBtn_DTTDelFile, &TfrmBasicMainForm_Action::TeBtn_DTTDelFileClick);
+    BindClick(TeBtn_DTTDelAllFile, &TfrmBasicMainForm_Action::TeBtn_DTTDelAllFileClick);
     connect(TeChk_DTTJX, &QCheckBox::clicked, this, [this] { Guarded(this, [&] { TeChk_DTTJXClick(); }); });
     connect(TeListBox_DTT, &QListWidget::itemDoubleClicked, this,
             [this] { Guarded(this, [&] { TeListBox_DTTDblClick(); }); });

@@ -1,7 +1,6 @@
 // Web and help tabs: the maker's home page with back, forward, refresh and close, and the
 // help page installed beside the program.
 #include <QBoxLayout>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -10,30 +9,11 @@
 
 #include "platform/guards.h"
 #include "platform/webbrowser.h"
+#include "platform/webstrip.h"
 #include "studio/basicmainform_action.h"
 #include "studio/scratchfiles.h"
 
-#ifndef MIRVANE_WEB_SERVER
-#define MIRVANE_WEB_SERVER "http://www.mirvane.invalid/"
-#endif
-
 namespace mv {
-
-namespace {
-
-QToolButton* SpeedButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
-                         const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    b->setAutoRaise(true);
-    b->setFixedSize(30, 30);
-    return b;
-}
-
-}  // namespace
 
 void TfrmBasicMainForm_Action::BuildWebControls() {
     TeMunu_Web = menuBar()->addAction(QStringLiteral("  连接主站  "));
@@ -57,16 +37,8 @@ void TfrmBasicMainForm_Action::BuildWebControls() {
     TeEffectSpeedButton1 = SpeedButton(TeTransparentPanel1, "TeEffectSpeedButton1", QStyle::SP_BrowserReload, QStringLiteral("刷新"));
     SpdBtn_GoBack->setEnabled(false);
     SpdBtn_GoBefore->setEnabled(false);
-    AALabel1 = new QLabel(QStringLiteral("Mirvane 数码相片工作室 —— 欢迎访问我们的主站"), TeTransparentPanel1);
-    AALabel1->setObjectName(QStringLiteral("AALabel1"));
-    AALabel1->setStyleSheet(QStringLiteral(
-        "font-size:16px; font-weight:bold;"
-        "color: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #e00000, stop:1 #0030e0);"));
-    auto* shadow = new QGraphicsDropShadowEffect(AALabel1);
-    shadow->setBlurRadius(3);
-    shadow->setOffset(1, 1);
-    shadow->setColor(QColor(0, 0, 0, 110));
-    AALabel1->setGraphicsEffect(shadow);
+    AALabel1 = GradientLabel(TeTransparentPanel1, "AALabel1",
+                            QStringLiteral("Mirvane 数码相片工作室 —— 欢迎访问我们的主站"));
     for (QToolButton* b : {SpdBtn_Close, SpdBtn_GoBack, SpdBtn_GoBefore, TeEffectSpeedButton1})
         bar->addWidget(b);
     bar->addSpacing(12);
@@ -82,13 +54,10 @@ void TfrmBasicMainForm_Action::BuildWebControls() {
     Web_Help->setObjectName(QStringLiteral("Web_Help"));
     help->addWidget(Web_Help);
 
-    auto click = [this](QToolButton* b, void (TfrmBasicMainForm_Action::*handler)()) {
-        connect(b, &QToolButton::clicked, this, [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
-    };
-    click(SpdBtn_Close, &TfrmBasicMainForm_Action::SpdBtn_CloseClick);
-    click(SpdBtn_GoBack, &TfrmBasicMainForm_Action::SpdBtn_GoBackClick);
-    click(SpdBtn_GoBefore, &TfrmBasicMainForm_Action::SpdBtn_GoBeforeClick);
-    click(TeEffectSpeedButton1, &TfrmBasicMainForm_Action::TeEffectSpeedButton1Click);
+    BindClick(SpdBtn_Close, &TfrmBasicMainForm_Action::SpdBtn_CloseClick);
+    BindClick(SpdBtn_GoBack, &TfrmBasicMainForm_Action::SpdBtn_GoBackClick);
+    BindClick(SpdBtn_GoBefore, &TfrmBasicMainForm_Action::SpdBtn_GoBeforeClick);
+    BindClick(TeEffectSpeedButton1, &TfrmBasicMainForm_Action::TeEffectSpeedButton1Click);
     connect(Web_Main, &WebBrowser::documentComplete, this,
             [this] { Guarded(this, [&] { Web_MainDocumentComplete(); }); });
     // The sheets' OnShow: every showing of either tab navigates anew.
@@ -100,10 +69,7 @@ void TfrmBasicMainForm_Action::BuildWebControls() {
 }
 
 QString TfrmBasicMainForm_Action::HomePageAddress() const {
-    QString server = qEnvironmentVariable("MIRVANE_WEB_SERVER");
-    if (server.isEmpty()) server = QStringLiteral(MIRVANE_WEB_SERVER);
-    if (!server.endsWith(QLatin1Char('/'))) server += QLatin1Char('/');
-    return server + QStringLiteral("index.html");
+    return MakerServer() + QStringLiteral("index.html");
 }
 
 void TfrmBasicMainForm_Action::OpenHomePage() { Web_Main->navigate(HomePageAddress()); }

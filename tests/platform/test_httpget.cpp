@@ -37,11 +37,7 @@ TEST_F(HttpGetTest, ReturnsTheBodyBytes) {
 }
 
 TEST_F(HttpGetTest, FailuresComeBackAsNotOk) {
-    // A port nobody listens on: take one and free it again.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 closedPort = probe.serverPort();
-    probe.close();
+    const quint16 closedPort = ClosedPort();
 
     client.setTimeoutMs(800);
     const struct {

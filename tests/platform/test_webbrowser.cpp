@@ -86,10 +86,7 @@ TEST_F(WebBrowserTest, OtherSitesAndDownloadsGoToTheUsersBrowser) {
 }
 
 TEST_F(WebBrowserTest, FailedLoadsShowAChineseErrorPage) {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 closedPort = probe.serverPort();
-    probe.close();
+    const quint16 closedPort = ClosedPort();
     browser.setTimeoutMs(800);
 
     const QUrl cases[] = {

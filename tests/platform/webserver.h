@@ -1,8 +1,18 @@
 // Starts tests/platform/webserver.py on 127.0.0.1 and tells its port.
 #pragma once
 #include <QProcess>
+#include <QTcpServer>
 #include <QString>
 #include <QUrl>
+
+// A port on 127.0.0.1 that nobody listens on (taken and given back).
+inline quint16 ClosedPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost)) return 1;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
 
 class TestWebServer {
   public:
