@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/photo.h"
+#include "bench/qtbench.h"
 #include "platform/imageview.h"
 #include "platform/printer.h"
 #include "platform/screeninfo.h"
@@ -47,16 +48,6 @@ void StepCounters(benchmark::State& state, std::vector<double> wall, std::vector
     state.counters["worst_ms"] = wall.back();
     state.counters["median_cpu_ms"] = cpu[cpu.size() / 2];
     state.counters["worst_cpu_ms"] = cpu.back();
-}
-
-// One application object for the whole benchmark program, whichever benchmark makes it.
-void App() {
-    static int argc = 1;
-    static char name[] = "mirvane_bench";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
 }
 
 // Drops every tile: the printer side of our own work.
@@ -118,7 +109,7 @@ class TimedSystemPrinter : public PrinterDevice {
 // The main window with four photo-like 1024 x 768 pictures placed at twice their size.
 struct Page {
     explicit Page(PrinterDevice* printer) {
-        App();
+        bench::EnsureApplication();
         ScreenInfo::setOverride(QSize(1280, 1024));
         form = std::make_unique<TFrmPrinterMain>(printer, QStringList());
         form->show();
@@ -152,7 +143,7 @@ BENCHMARK(BM_PrintRenderPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The linear stretch onto the 1200-dpi page in 1024 x 1024 tiles, tiles dropped.
 void BM_PrintStretchTiles(benchmark::State& state) {
-    App();
+    bench::EnsureApplication();
     const Bitmap32 canvas = ToBitmap32(bench::MakePhoto(3975, 2887));
     NullPrinter null;
     const IntRect dest = FitToPage({0, 0, 3975, 2887}, {0, 0, null.page.width(), null.page.height()});
@@ -181,7 +172,7 @@ void BM_PrintJobToCups(benchmark::State& state) {
         state.SkipWithError("MIRVANE_BENCH_PRINTER is not set");
         return;
     }
-    App();
+    bench::EnsureApplication();
     TimedSystemPrinter printer(QString::fromUtf8(name));
     Page page(&printer);
     page.form->FHasPrinter = true;
@@ -260,7 +251,7 @@ BENCHMARK(BM_DragStep)
 
 // Floor: repainting a bare Qt window of the page view's size.
 void BM_DragFloorBareWindow(benchmark::State& state) {
-    App();
+    bench::EnsureApplication();
     QWidget bare;
     bare.resize(640, 540);
     bare.show();

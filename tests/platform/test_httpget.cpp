@@ -55,7 +55,9 @@ TEST_F(HttpGetTest, FailuresComeBackAsNotOk) {
         EXPECT_FALSE(reply.ok) << c.url.toString().toStdString();
         EXPECT_FALSE(reply.error.isEmpty()) << c.url.toString().toStdString();
         EXPECT_TRUE(reply.body.isEmpty()) << c.url.toString().toStdString();
-        if (c.status != 0) EXPECT_EQ(reply.status, c.status) << c.url.toString().toStdString();
+        if (c.status != 0) {
+            EXPECT_EQ(reply.status, c.status) << c.url.toString().toStdString();
+        }
     }
 }
 

@@ -49,7 +49,9 @@ TEST_F(StudioTest, SaveNamesChooseTheFormatByTheLastExtension) {
         const Bitmap32 saved = ReadPictureFile(path.toStdString());
         EXPECT_EQ(saved.width(), 1024) << c.name;
         EXPECT_EQ(saved.height(), 768) << c.name;
-        if (!c.jpeg) EXPECT_EQ(ReadAll(path).at(28), 32) << c.name;
+        if (!c.jpeg) {
+            EXPECT_EQ(ReadAll(path).at(28), 32) << c.name;
+        }
         // Layers over white again, nothing selected, and the next save starts empty.
         EXPECT_TRUE(AllWhite(f.ImgView_Main_Edit_Img)) << c.name;
         EXPECT_EQ(f.FSelHengLayer, nullptr);
