@@ -96,7 +96,7 @@ void BM_FramePageTurn(benchmark::State& state) {
     LoadIndexText(table, index);
     QWidget sheet;
     int page = 1, hover = 0, chosen = 0;
-    ThumbBrowser browser(ThumbSpecOf(kFrm),
+    ThumbBrowser browser(ThumbRowOf(kFrm),
                          {[&] { return &table; }, [&] { return &table; },
                           [&] { return const_cast<Tmirvane*>(&thumbs); }, &page, &hover, &chosen},
                          &sheet);

@@ -20,7 +20,7 @@ TfrmBasicMainForm_DB::TfrmBasicMainForm_DB(QWidget* parent) : TfrmBasicMainForm(
     auto table = [](MemTable& t) { return [&t] { return &t; }; };
     auto set = [](std::unique_ptr<Tmirvane>& c) { return [&c] { return c.get(); }; };
     auto make = [](ThumbKind kind, QWidget* sheet, ThumbData data) {
-        return new ThumbBrowser(ThumbSpecOf(kind), std::move(data), sheet);
+        return new ThumbBrowser(ThumbRowOf(kind), std::move(data), sheet);
     };
     FrmBrowser = make(kFrm, TeZorvFrm_Sheet,
                       {[this] { return CDS_Frame; }, [this] { return CDS_Frame; },

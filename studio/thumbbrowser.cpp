@@ -55,46 +55,46 @@ QString PageLabelText(int page, int count) {
     return QStringLiteral("当前第%1页/共%2页").arg(page).arg(count);
 }
 
-ThumbBrowser::ThumbBrowser(const ThumbSpec& spec, ThumbData data, QWidget* sheet)
-    : QObject(sheet), spec_(spec), data_(std::move(data)), sheet_(sheet) {
+ThumbBrowser::ThumbBrowser(const ThumbRow& row, ThumbData data, QWidget* sheet)
+    : QObject(sheet), row_(row), data_(std::move(data)), sheet_(sheet) {
     Report = [this](const std::exception& e) { ReportException(sheet_->window(), &e); };
     sheet_->setMouseTracking(true);
     sheet_->installEventFilter(this);
     QFont small = sheet_->font();
     small.setPixelSize(11);
-    for (int k = 1; k <= spec_.N; ++k) {
+    for (int k = 1; k <= row_.N; ++k) {
         auto* cell = new ThumbCell(sheet_);
-        cell->setObjectName(Numbered(spec_.CellPrefix, k));
-        cell->setToolTip(QString::fromUtf8(spec_.CellHint));
+        cell->setObjectName(Numbered(row_.CellPrefix, k));
+        cell->setToolTip(QString::fromUtf8(row_.CellHint));
         cells_.push_back(cell);
         auto* caption = new QLabel(sheet_);
-        caption->setObjectName(Numbered(spec_.CaptionPrefix, k));
+        caption->setObjectName(Numbered(row_.CaptionPrefix, k));
         caption->setAlignment(Qt::AlignCenter);
         caption->setFont(small);
         captions_.push_back(caption);
     }
-    plain_.resize(spec_.N);
-    if (spec_.NoneCell) {
+    plain_.resize(row_.N);
+    if (row_.NoneCell) {
         none_ = new ThumbCell(sheet_);
-        none_->setObjectName(QString::fromLatin1(spec_.NoneCell));
-        none_->setToolTip(QString::fromUtf8(spec_.NoneHint));
-        none_->setText(QString::fromUtf8(spec_.NoneHint));
+        none_->setObjectName(QString::fromLatin1(row_.NoneCell));
+        none_->setToolTip(QString::fromUtf8(row_.NoneHint));
+        none_->setText(QString::fromUtf8(row_.NoneHint));
         none_->setWordWrap(true);
         none_->setFont(small);
         none_->setFrameShape(QFrame::Box);
-        if (spec_.NoneCaption) {
-            noneCaption_ = new QLabel(QString::fromUtf8(spec_.NoneCaption), sheet_);
+        if (row_.NoneCaption) {
+            noneCaption_ = new QLabel(QString::fromUtf8(row_.NoneCaption), sheet_);
             noneCaption_->setAlignment(Qt::AlignCenter);
             noneCaption_->setFont(small);
         }
     }
     label_ = new QLabel(sheet_);
-    label_->setObjectName(QString::fromLatin1(spec_.PageLabel));
+    label_->setObjectName(QString::fromLatin1(row_.PageLabel));
     for (int i = 0; i < 4; ++i) {
         auto* button = new QPushButton(QString::fromUtf8(kButtonCaptions[i]), sheet_);
-        button->setObjectName(QString::fromLatin1(spec_.ButtonPrefix) +
+        button->setObjectName(QString::fromLatin1(row_.ButtonPrefix) +
                               QString::fromLatin1(kButtonNames[i]));
-        if (spec_.ButtonHints[i]) button->setToolTip(QString::fromUtf8(spec_.ButtonHints[i]));
+        if (row_.ButtonHints[i]) button->setToolTip(QString::fromUtf8(row_.ButtonHints[i]));
         // The page buttons are 35 x 28 whatever the skin's minimum button size.
         button->setStyleSheet(
             QStringLiteral("QPushButton { min-width: 0px; min-height: 0px; padding: 2px; }"));
@@ -104,16 +104,16 @@ ThumbBrowser::ThumbBrowser(const ThumbSpec& spec, ThumbData data, QWidget* sheet
 }
 
 void ThumbBrowser::Arrange() {
-    for (int k = 0; k < spec_.N; ++k) {
-        cells_[k]->setGeometry(QRect(spec_.CellPos.at(k), spec_.CellSize));
-        captions_[k]->setGeometry(QRect(spec_.CaptionPos.at(k), kCaptionSize));
+    for (int k = 0; k < row_.N; ++k) {
+        cells_[k]->setGeometry(QRect(row_.CellPos.at(k), row_.CellSize));
+        captions_[k]->setGeometry(QRect(row_.CaptionPos.at(k), kCaptionSize));
     }
-    if (none_) none_->setGeometry(QRect(spec_.NonePos, spec_.CellSize));
-    if (noneCaption_) noneCaption_->setGeometry(QRect(spec_.NoneCaptionPos, kCaptionSize));
-    label_->move(spec_.LabelPos);
+    if (none_) none_->setGeometry(QRect(row_.NonePos, row_.CellSize));
+    if (noneCaption_) noneCaption_->setGeometry(QRect(row_.NoneCaptionPos, kCaptionSize));
+    label_->move(row_.LabelPos);
     label_->resize(label_->sizeHint().expandedTo(QSize(110, 16)));
     for (int i = 0; i < 4; ++i)
-        buttons_[i]->setGeometry(QRect(QPoint(spec_.ButtonLefts[i], 0), kButtonSize));
+        buttons_[i]->setGeometry(QRect(QPoint(row_.ButtonLefts[i], 0), kButtonSize));
 }
 
 MemTable& ThumbBrowser::Table() const {
@@ -122,7 +122,7 @@ MemTable& ThumbBrowser::Table() const {
     return *table;
 }
 
-int ThumbBrowser::PageCount() const { return CeilDiv(Table().RecordCount(), spec_.N); }
+int ThumbBrowser::PageCount() const { return CeilDiv(Table().RecordCount(), row_.N); }
 
 void ThumbBrowser::SetButtons(bool first, bool prev, bool next, bool last) {
     buttons_[0]->setEnabled(first);
@@ -156,20 +156,20 @@ bool ThumbBrowser::FillCell(int k, int record, QString& error) {
 
 void ThumbBrowser::ShowPage(int n) {
     const int count = Table().RecordCount();
-    const int m = CeilDiv(count, spec_.N);
+    const int m = CeilDiv(count, row_.N);
     if (data_.Hover) *data_.Hover = -1;
     hoverReported_ = false;
-    if (data_.PageNames && data_.PageNames->size() < spec_.N)
-        *data_.PageNames = QStringList(spec_.N, QString());
+    if (data_.PageNames && data_.PageNames->size() < row_.N)
+        *data_.PageNames = QStringList(row_.N, QString());
     n = std::clamp(n, 1, std::max(m, 1));
     *data_.Page = n;
     label_->setText(PageLabelText(n, m));
     label_->adjustSize();
     SetButtons(n > 1, n > 1, n < m, n < m);
-    const int shown = m == 0 ? 0 : (n < m ? spec_.N : count - (m - 1) * spec_.N);
+    const int shown = m == 0 ? 0 : (n < m ? row_.N : count - (m - 1) * row_.N);
     QString error;
-    for (int k = 1; k <= shown; ++k) FillCell(k, (n - 1) * spec_.N + k, error);
-    for (int k = 1; k <= spec_.N; ++k) {
+    for (int k = 1; k <= shown; ++k) FillCell(k, (n - 1) * row_.N + k, error);
+    for (int k = 1; k <= row_.N; ++k) {
         cells_[k - 1]->setVisible(k <= shown);
         captions_[k - 1]->setVisible(k <= shown);
         if (k > shown && data_.PageNames) (*data_.PageNames)[k - 1].clear();
@@ -203,11 +203,11 @@ void ThumbBrowser::Last() {
     std::optional<BusyCursor> busy;
     if (Preview) busy.emplace();
     MemTable* rows = data_.CountTable ? data_.CountTable() : &Table();
-    ShowPage(CeilDiv(rows->RecordCount(), spec_.N));
+    ShowPage(CeilDiv(rows->RecordCount(), row_.N));
     if (Preview) Preview();
 }
 
-int ThumbBrowser::EntryOf(int slot) const { return (*data_.Page - 1) * spec_.N + slot; }
+int ThumbBrowser::EntryOf(int slot) const { return (*data_.Page - 1) * row_.N + slot; }
 
 bool ThumbBrowser::SlotShown(int slot) const { return slot >= 0 && slot < shownCells_; }
 
@@ -224,14 +224,14 @@ void ThumbBrowser::ReportOnce(const std::exception& e) {
 }
 
 void ThumbBrowser::Highlight(int cell) {
-    if (!data_.Hover || spec_.HoverAmount == 0) return;
+    if (!data_.Hover || row_.HoverAmount == 0) return;
     if (cell == *data_.Hover || cell < 1 || cell > shownCells_) return;
     *data_.Hover = cell;
     try {
         const QPixmap& plain = plain_[cell - 1];
         if (plain.isNull()) return;  // a blank cell has nothing to brighten
         Bitmap24 bright = ToBitmap24(BitmapFromImage(plain.toImage()));
-        AdjustBrightness(bright, spec_.HoverAmount);
+        AdjustBrightness(bright, row_.HoverAmount);
         cells_[cell - 1]->setPixmap(QPixmap::fromImage(ImageFromBitmap24(bright)));
     } catch (const std::exception& e) {
         *data_.Hover = -1;
@@ -242,7 +242,7 @@ void ThumbBrowser::Highlight(int cell) {
 void ThumbBrowser::Restore() {
     if (!data_.Hover) return;
     const int cell = *data_.Hover;
-    if (cell < 1 || cell > spec_.N) return;
+    if (cell < 1 || cell > row_.N) return;
     *data_.Hover = -1;
     if (cell <= shownCells_ && !plain_[cell - 1].isNull())
         cells_[cell - 1]->setPixmap(plain_[cell - 1]);
@@ -260,7 +260,7 @@ void ThumbBrowser::Bind(Handlers handlers) {
             if (f) Guarded(window, f);
         };
     };
-    for (int k = 0; k < spec_.N; ++k) {
+    for (int k = 0; k < row_.N; ++k) {
         if (k < static_cast<int>(handlers_.MouseMove.size()))
             connect(cells_[k], &ThumbCell::hovered, this, guarded(handlers_.MouseMove[k]));
         if (k < static_cast<int>(handlers_.DblClick.size()))

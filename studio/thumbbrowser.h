@@ -32,7 +32,7 @@ protected:
 };
 
 // What stays the same for a browser over a run: names, captions, hints, sizes, positions.
-struct ThumbSpec {
+struct ThumbRow {
     const char* Sheet;          // objectName of the tab sheet
     int N;                      // cells per page
     const char* PageLabel;      // e.g. "Lab_FrameLstDet"
@@ -68,10 +68,10 @@ struct ThumbData {
 class ThumbBrowser : public QObject {
     Q_OBJECT
 public:
-    // Builds the cells, captions, page label and buttons on the sheet at the spec's positions.
-    ThumbBrowser(const ThumbSpec& spec, ThumbData data, QWidget* sheet);
+    // Builds the cells, captions, page label and buttons on the sheet at the row's positions.
+    ThumbBrowser(const ThumbRow& row, ThumbData data, QWidget* sheet);
 
-    const ThumbSpec& Spec() const { return spec_; }
+    const ThumbRow& Row() const { return row_; }
     QWidget* Sheet() const { return sheet_; }
     ThumbCell* Cell(int k) const { return cells_.at(k - 1); }  // 1..N
     QLabel* Caption(int k) const { return captions_.at(k - 1); }
@@ -100,7 +100,7 @@ public:
     void Restore();
     // Double-click of cell (1..N): Apply(cell - 1).
     void DblClick(int cell);
-    // Places the widgets at the spec's positions again.
+    // Places the widgets at the row's positions again.
     void Arrange();
 
     // Hooks filled by the action layer. Apply takes the 0-based cell; Preview (effect
@@ -134,7 +134,7 @@ private:
     bool FillCell(int k, int record, QString& error);
     void ReportOnce(const std::exception& e);
 
-    ThumbSpec spec_;
+    ThumbRow row_;
     ThumbData data_;
     QWidget* sheet_;
     std::vector<ThumbCell*> cells_;
@@ -149,11 +149,11 @@ private:
     Handlers handlers_;
 };
 
-// The nine browsers' specs, in the order landscape frames, portrait frames, landscape
+// The nine browsers' rows, in the order landscape frames, portrait frames, landscape
 // stamps, portrait stamps, sticker stamps, sticker frames, landscape, portrait and sticker
 // effects.
 enum ThumbKind { kFrm, kFrmShu, kYZh, kYZhShu, kYZhDTT, kDTT, kTX, kTXShu, kDTTTX, kThumbKinds };
-const ThumbSpec& ThumbSpecOf(ThumbKind kind);
+const ThumbRow& ThumbRowOf(ThumbKind kind);
 
 // "当前第n页/共m页"
 QString PageLabelText(int page, int count);

@@ -66,24 +66,24 @@ Points ShuEffectCaptions() {
     return Grid({{136, {104, 192}}, {237, {24, 104, 192}}, {335, {65, 159}}});
 }
 
-ThumbSpec StampSpec(const char* sheet, const char* label, const char* buttons, const char* cells,
-                    const char* captions, int hover, const char* none, int left11, int left09) {
+ThumbRow StampRow(const char* sheet, const char* label, const char* buttons, const char* cells,
+                  const char* captions, int hover, const char* none, int left11, int left09) {
     return {sheet,        11,           label,       buttons,       cells,
             captions,     kStampCellHint, kStampHints, hover,       none,
             "取消印章",   nullptr,      {55, 55},    StampCells(left11), StampCaptions(left09),
             {18, 64},     {},           {167, 39},   kButtonLefts};
 }
 
-ThumbSpec EffectSpec(const char* sheet, const char* label, const char* buttons, const char* cells,
-                     const char* captions, const char* none, QPoint labelPos, int top04,
-                     int top07) {
+ThumbRow EffectRow(const char* sheet, const char* label, const char* buttons, const char* cells,
+                   const char* captions, const char* none, QPoint labelPos, int top04,
+                   int top07) {
     return {sheet,        7,            label,         buttons,       cells,
             captions,     kEffectCellHint, kEffectHints, 0,           none,
             "恢复到原图", nullptr,      {80, 60},      EffectCells(), EffectCaptions(top04, top07),
             {21, 51},     {40, 113},    labelPos,      kButtonLefts};
 }
 
-std::array<ThumbSpec, kThumbKinds> MakeSpecs() {
+std::array<ThumbRow, kThumbKinds> MakeRows() {
     return {{
         {"TeZorvFrm_Sheet", 11, "Lab_FrameLstDet", "TeBtn_Frm", "Img_Frm", "Lab_Frm",
          kFrameCellHint, kFrameHints, 30, "Img_NoFrm", "只显示画框", "空", {68, 51},
@@ -91,11 +91,11 @@ std::array<ThumbSpec, kThumbKinds> MakeSpecs() {
         {"TeTabSheet1", 11, "Lab_FrameShuLstDet", "TeBtn_FrmShu", "Img_FrmShu", "Lab_FrmShu",
          kFrameCellHint, kFrameHints, 30, "Img_NoFrmShu", "只显示画框", "空", {51, 68},
          ShuFrameCells(), ShuFrameCaptions(), {7, 60}, {24, 132}, {155, 34}, kButtonLefts},
-        StampSpec("TeYingZhangFrm_Sheet", "Lab_YZhLstDet", "TeBtn_YZh", "Img_YZh", "Lab_YZh", 30,
+        StampRow("TeYingZhangFrm_Sheet", "Lab_YZhLstDet", "TeBtn_YZh", "Img_YZh", "Lab_YZh", 30,
                   "Img_YZh_Null", 199, 14),
-        StampSpec("TeTabSheet2", "Lab_YZhShuLstDet", "TeBtn_YZhShu", "Img_YZhShu", "Lab_YZhShu",
+        StampRow("TeTabSheet2", "Lab_YZhShuLstDet", "TeBtn_YZhShu", "Img_YZhShu", "Lab_YZhShu",
                   30, "Img_NoShuFrm", 191, 14),
-        StampSpec("TeTabSheet5", "Lab_YZhDTTLstDet", "TeBtn_YZhDTT", "Img_YZhDTT", "Lab_YZhDTT",
+        StampRow("TeTabSheet5", "Lab_YZhDTTLstDet", "TeBtn_YZhDTT", "Img_YZhDTT", "Lab_YZhDTT",
                   60, "Img_YZhDTTNull", 199, 21),
         {"TeTabSheet4", 12, "Lab_DTTLstDet", "TeBtn_DTT", "Img_DTT", "Lab_DTT",
          "双击添加大头贴外框", kNoHints, 60, nullptr, nullptr, nullptr, {72, 54},
@@ -104,21 +104,21 @@ std::array<ThumbSpec, kThumbKinds> MakeSpecs() {
          Grid({{95, {16, 96, 184}}, {167, {16, 96, 184}}, {239, {16, 96, 184}},
                {319, {16, 96, 184}}}),
          {}, {}, {80, 9}, {2, 39, 189, 226}},
-        EffectSpec("TeTeXiaoFrm_Sheet", "Lab_TXLstDet", "TeBtn_TX", "Img_Tx", "Lab_TX",
+        EffectRow("TeTeXiaoFrm_Sheet", "Lab_TXLstDet", "TeBtn_TX", "Img_Tx", "Lab_TX",
                    "Img_TxNull", {86, 9}, 263, 336),
         {"TeTabSheet3", 7, "Lab_TXShuLstDet", "TeBtn_TXShu", "Img_TxShu", "Lab_TXShu",
          kEffectCellHint, kEffectHints, 0, "Img_TxShuNull", "恢复到原图", nullptr, {60, 80},
          ShuEffectCells(), ShuEffectCaptions(), {14, 52}, {24, 136}, {86, 9}, kButtonLefts},
-        EffectSpec("TeTabSheet6", "Lab_DTTTxLstDet", "TeBtn_DTTTx", "Img_DTTTx", "Lab_DTTTX",
+        EffectRow("TeTabSheet6", "Lab_DTTTxLstDet", "TeBtn_DTTTx", "Img_DTTTx", "Lab_DTTTX",
                    "Img_DTTTxNull", {84, 9}, 264, 335),
     }};
 }
 
 }  // namespace
 
-const ThumbSpec& ThumbSpecOf(ThumbKind kind) {
-    static const std::array<ThumbSpec, kThumbKinds> specs = MakeSpecs();
-    return specs.at(kind);
+const ThumbRow& ThumbRowOf(ThumbKind kind) {
+    static const std::array<ThumbRow, kThumbKinds> table = MakeRows();
+    return table.at(kind);
 }
 
 }  // namespace mv

@@ -29,25 +29,25 @@ TEST_F(StudioTest, EveryCellButtonAndSheetReachesItsHandler) {
     for (int i = 0; i < kThumbKinds; ++i) {
         ThumbBrowser* b = browsers[i];
         int* hover = hovers[i];
-        const ThumbSpec& spec = b->Spec();
-        SCOPED_TRACE(spec.Sheet);
-        ASSERT_EQ(b->Sheet(), f.findChild<QWidget*>(spec.Sheet));
+        const ThumbRow& row = b->Row();
+        SCOPED_TRACE(row.Sheet);
+        ASSERT_EQ(b->Sheet(), f.findChild<QWidget*>(row.Sheet));
         const int m = b->PageCount();  // 14 items each in the demo, 28 effects
-        EXPECT_EQ(m, spec.HoverAmount ? 2 : 4);
+        EXPECT_EQ(m, row.HoverAmount ? 2 : 4);
         EXPECT_EQ(b->PageLabel()->text(), QStringLiteral("当前第1页/共%1页").arg(m));
         std::vector<int> applied;
         b->Apply = [&](int slot) { applied.push_back(slot); };
-        for (int k = 1; k <= spec.N; ++k) {
+        for (int k = 1; k <= row.N; ++k) {
             ASSERT_EQ(f.findChild<ThumbCell*>(b->Cell(k)->objectName()), b->Cell(k));
-            EXPECT_FALSE(b->Cell(k)->pixmap().isNull() && spec.HoverAmount != 0) << k;
+            EXPECT_FALSE(b->Cell(k)->pixmap().isNull() && row.HoverAmount != 0) << k;
             QTest::mouseDClick(b->Cell(k), Qt::LeftButton);
         }
-        std::vector<int> all(spec.N);
+        std::vector<int> all(row.N);
         std::iota(all.begin(), all.end(), 0);
         EXPECT_EQ(applied, all);
-        EXPECT_EQ(spec.HoverAmount != 0, hover != nullptr);
+        EXPECT_EQ(row.HoverAmount != 0, hover != nullptr);
         if (hover) {
-            for (int k = 1; k <= spec.N; ++k) {
+            for (int k = 1; k <= row.N; ++k) {
                 Move(b->Cell(k), QPoint(2, 2));
                 EXPECT_EQ(*hover, k);
             }

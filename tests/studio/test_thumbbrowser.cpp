@@ -52,8 +52,8 @@ struct Browser {
     Browser(ThumbKind kind, int count, const QString& dir,
             std::function<std::vector<uint8_t>(int)> entry = [](int i) { return GreyBmp(10 + i); })
         : table(TableOf(count)) {
-        const ThumbSpec& spec = ThumbSpecOf(kind);
-        effect = spec.HoverAmount == 0;
+        const ThumbRow& row = ThumbRowOf(kind);
+        effect = row.HoverAmount == 0;
         ThumbData data{[this] { return &table; }, [this] { return &table; }, {}, &page};
         if (!effect) {
             std::vector<ContainerEntry> entries;
@@ -67,7 +67,7 @@ struct Browser {
         } else {
             data.PageNames = &names;
         }
-        browser = new ThumbBrowser(spec, data, &sheet);
+        browser = new ThumbBrowser(row, data, &sheet);
         browser->Report = [this](const std::exception& e) { reports << e.what(); };
     }
     QWidget sheet;
@@ -81,24 +81,26 @@ struct Browser {
 
 // What page n of count records shows, checked against every widget of the browser.
 void ExpectPage(const Browser& b, int n, int count) {
-    const ThumbSpec& spec = b.browser->Spec();
-    const int m = (count + spec.N - 1) / spec.N;
-    const int shown = m == 0 ? 0 : (n < m ? spec.N : count - (m - 1) * spec.N);
-    SCOPED_TRACE(QStringLiteral("%1 page %2 of %3 records").arg(spec.Sheet).arg(n).arg(count).toStdString());
+    const ThumbRow& row = b.browser->Row();
+    const int m = (count + row.N - 1) / row.N;
+    const int shown = m == 0 ? 0 : (n < m ? row.N : count - (m - 1) * row.N);
+    SCOPED_TRACE(QStringLiteral("%1 page %2 of %3 records").arg(row.Sheet).arg(n).arg(count).toStdString());
     EXPECT_EQ(b.page, n);
     EXPECT_EQ(b.browser->PageLabel()->text(), QStringLiteral("当前第%1页/共%2页").arg(n).arg(m));
     EXPECT_EQ(b.browser->Button(0)->isEnabled(), n > 1);
     EXPECT_EQ(b.browser->Button(1)->isEnabled(), n > 1);
     EXPECT_EQ(b.browser->Button(2)->isEnabled(), n < m);
     EXPECT_EQ(b.browser->Button(3)->isEnabled(), n < m);
-    for (int k = 1; k <= spec.N; ++k) {
+    for (int k = 1; k <= row.N; ++k) {
         const bool visible = k <= shown;
         EXPECT_EQ(!b.browser->Cell(k)->isHidden(), visible) << k;
         EXPECT_EQ(!b.browser->Caption(k)->isHidden(), visible) << k;
-        const int record = (n - 1) * spec.N + k;
+        const int record = (n - 1) * row.N + k;
         if (visible) {
             EXPECT_EQ(b.browser->Caption(k)->text(), QStringLiteral("t%1").arg(record)) << k;
-            if (!b.effect) EXPECT_EQ(CellGrey(b.browser->Cell(k)), 10 + record - 1) << k;
+            if (!b.effect) {
+                EXPECT_EQ(CellGrey(b.browser->Cell(k)), 10 + record - 1) << k;
+            }
         }
         if (b.effect) {
             ASSERT_EQ(b.names.size(), 7);
@@ -112,7 +114,7 @@ TEST(ThumbBrowserEngine, PagesThroughEveryBrowserForEveryTableSize) {
     for (int kind = 0; kind < kThumbKinds; ++kind) {
         for (int count : {22, 25, 28, 1, 0}) {
             Browser b(static_cast<ThumbKind>(kind), count, dir.path());
-            const int m = (count + b.browser->Spec().N - 1) / b.browser->Spec().N;
+            const int m = (count + b.browser->Row().N - 1) / b.browser->Row().N;
             b.browser->ShowPage(1);
             ExpectPage(b, 1, count);
             for (int n = 2; n <= m; ++n) {
@@ -212,7 +214,7 @@ TEST(ThumbBrowserEngine, HoverBrightensOnceClampsAndTheBareSheetRestores) {
         int level, bright;
     } cases[] = {{kFrm, 230, 255}, {kYZhShu, 100, 130}, {kDTT, 200, 255}, {kYZhDTT, 100, 160}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(ThumbSpecOf(c.kind).Sheet);
+        SCOPED_TRACE(ThumbRowOf(c.kind).Sheet);
         Browser b(c.kind, 14, dir.path(), [&](int) { return GreyBmp(c.level); });
         int restores = 0;
         ThumbBrowser::Handlers handlers;
@@ -220,7 +222,7 @@ TEST(ThumbBrowserEngine, HoverBrightensOnceClampsAndTheBareSheetRestores) {
             ++restores;
             b.browser->Restore();
         };
-        for (int k = 1; k <= b.browser->Spec().N; ++k)
+        for (int k = 1; k <= b.browser->Row().N; ++k)
             handlers.MouseMove.push_back([&b, k] { b.browser->Highlight(k); });
         b.browser->Bind(handlers);
         b.sheet.resize(340, 400);
@@ -240,7 +242,7 @@ TEST(ThumbBrowserEngine, HoverBrightensOnceClampsAndTheBareSheetRestores) {
         EXPECT_EQ(CellGrey(cell), c.level);
         // Hidden cells are skipped: page 2 shows 14 - N cells.
         b.browser->Last();
-        const int hidden = 14 - b.browser->Spec().N + 1;
+        const int hidden = 14 - b.browser->Row().N + 1;
         b.browser->Highlight(hidden);
         EXPECT_EQ(b.hover, -1);
     }
