@@ -89,11 +89,11 @@ void LinearStretch::Tile(int x, int y, int w, int h, Bitmap32& tile) const {
         const uint32_t* r1 = src_.row(std::min(sy + 1, src_.height() - 1));
         for (int sx = first; sx <= last; ++sx) mixed[sx - first] = Mix(r0[sx], r1[sx], wy);
         mixed[last - first + 1] = mixed[last - first];  // the edge column repeats
-        const uint32_t* m = mixed.data() - first;
+        const uint32_t* m = mixed.data();
         uint32_t* out = tile.row(ty);
         for (int tx = 0; tx < w; ++tx) {
-            const int sx = x0_[x + tx];
-            out[tx] = Mix(m[sx], m[sx + 1], xw_[x + tx]);
+            const int i = x0_[x + tx] - first;
+            out[tx] = Mix(m[i], m[i + 1], xw_[x + tx]);
         }
     }
 }
