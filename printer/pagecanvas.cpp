@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,16 +22,9 @@ namespace {
 constexpr double kMaxScale = 20.0;
 
 Bitmap32 ReadPicture(const QString& fileName) {
-    const QString ext = QFileInfo(fileName).suffix().toLower();
     const std::string native = QFile::encodeName(fileName).toStdString();
-    Bitmap32 bmp;
-    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) {
-        bmp = ToBitmap32(ReadJpegFile(native));
-    } else if (ext == QLatin1String("bmp")) {
-        bmp = ReadBmpFile(native);
-    } else {
-        throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(ext).toStdString());
-    }
+    // By content, not by name: a JPEG called .bmp still opens, a text file is refused.
+    Bitmap32 bmp = ReadPictureFile(native);
     if (bmp.empty()) throw FormatError(native + ": the picture is empty");
     return bmp;
 }

@@ -48,11 +48,14 @@ TEST_F(PrinterTest, ReadsTheListFileAndDeletesIt) {
         {"bad header: message, default skin, pictures still load", "Skin=x\r\nTemp=0\r\na.jpg\r\n",
          {"a.jpg"}, -1, -1, 120, 1, "Skin=x", true},
         {"one line", "Skin=3\r\n", {}, -1, -1, 120, 1, "OpenList.txt", true},
+        {"pictures by content, not by name", "Skin=0\r\nTemp=0\r\njpeg named.bmp\r\n", {"jpeg named.bmp"}, 0, 0,
+         0, 0, ""},
         {"damaged picture named with its reason", "Skin=0\r\nTemp=0\r\nbad.jpg\r\nnote.txt\r\n", {}, 0, 0, 0, 1,
-         "Unknown picture file extension (.txt)"},
+         "Unknown picture format"},
     };
     WriteList("not a jpeg", "bad.jpg");
     WriteList("text", "note.txt");
+    WriteJpeg(Path("jpeg named.bmp"), 8, 8, 0x808080);
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);
         messages_.clear();
