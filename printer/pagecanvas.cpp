@@ -239,6 +239,9 @@ void TFrmPrinterMain::TeChkBox_ShowClick() {
         picture.shown = false;
         SelectLayer(nullptr);
         picture.layer->setVisible(false);
+    } else {
+        // Nothing current: the picture keeps showing, so the box must say so.
+        TeChkBox_Show->setChecked(picture.shown);
     }
     emit pageChanged();
 }
