@@ -247,8 +247,8 @@ void TFrmPrinterMain::TeChkBox_ShowClick() {
 }
 
 void TFrmPrinterMain::Btn_NewPrintClick() {
-    BusyCursor busy;
     if (FrmPrintMapSize->exec() != QDialog::Accepted) return;
+    BusyCursor busy;
     FLayoutPageWidth = FrmPrintMapSize->FMapWidth;
     FLayoutPageHeight = FrmPrintMapSize->FMapHeight;
     StartPage(FLayoutPageWidth - 15, FLayoutPageHeight - 5);
@@ -257,12 +257,12 @@ void TFrmPrinterMain::Btn_NewPrintClick() {
 }
 
 void TFrmPrinterMain::Btn_OpenMapClick() {
-    BusyCursor busy;
     const QString file = QFileDialog::getOpenFileName(
         this, QStringLiteral("打开图片"), QString(),
         QStringLiteral("All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;"
                        "JPEG Image File (*.jpeg);;Bitmaps (*.bmp)"));
     if (file.isEmpty()) return;
+    BusyCursor busy;
     AddPicture(file, true, true);
 }
 

@@ -164,7 +164,7 @@ void TFrmPrinterMain::RegisterPrinterPath() {
 }
 
 void TFrmPrinterMain::TeSpeedButton3Click() {
-    BusyCursor busy;
+    // The print window shows a busy cursor only while it works, never over the open dialog.
     FrmPrintMap->exec();
 }
 

@@ -60,6 +60,7 @@ void TFrmPrintMap::done(int result) {
 }
 
 void TFrmPrintMap::FormShow() {
+    BusyCursor busy;  // copying the pictures into the preview
     ImgView_PrintMap->clearLayers();
     ImgView_PrintMap->setScale(0.13);
     ImgView_PrintMap->setCanvasSize(std::max(0, owner_->FLayoutPageWidth - 15),
