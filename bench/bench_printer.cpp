@@ -63,6 +63,7 @@ class NullPrinter : public PrinterDevice {
     void beginJob(const QString&) override {}
     void drawTile(const QImage& tile, QPoint) override { benchmark::DoNotOptimize(tile.constBits()); }
     void endJob() override {}
+    void abortJob() override {}
     bool setupDialog(QWidget*) override { return false; }
 };
 
@@ -96,6 +97,10 @@ class TimedSystemPrinter : public PrinterDevice {
         painter_.end();
         qtCpuMs += ThreadCpuMs() - c0;
         qtEnd += Clock::now() - t0;
+    }
+    void abortJob() override {
+        printer_.abort();
+        if (painter_.isActive()) painter_.end();
     }
     bool setupDialog(QWidget*) override { return false; }
     Clock::duration qtDraw{}, qtEnd{};

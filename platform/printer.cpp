@@ -41,6 +41,11 @@ class SystemPrinter : public PrinterDevice {
                             .arg(printer_.printerName())
                             .toStdString());
     }
+    void abortJob() override {
+        // Aborted first, so that ending the painter has nothing left to submit.
+        printer_.abort();
+        if (painter_.isActive()) painter_.end();
+    }
     bool setupDialog(QWidget* parent) override {
         QPrintDialog dialog(&printer_, parent);
         dialog.setObjectName(QStringLiteral("PrintDlg_Map"));

@@ -121,7 +121,8 @@ void TFrmPrintMap::TeBtn_PrintOkClick() {
             FitToPage(IntRect{0, 0, page.width(), page.height()}, IntRect{0, 0, paper.width(), paper.height()});
         DrawStretchedTiles(*printer, page, dest);
     } catch (...) {
-        printer->endJob();
+        // A half-drawn page is not sent.
+        printer->abortJob();
         throw;
     }
     printer->endJob();

@@ -48,6 +48,10 @@ class PdfFilePrinter : public PrinterDevice {
     }
     void drawTile(const QImage& tile, QPoint at) override { painter_.drawImage(at, tile); }
     void endJob() override { painter_.end(); }
+    void abortJob() override {
+        printer_.abort();
+        if (painter_.isActive()) painter_.end();
+    }
     bool setupDialog(QWidget*) override { return false; }
     QPrinter printer_;
 
