@@ -117,6 +117,13 @@ TEST_F(CupsPrintTest, OneA4PageWithThePicturesWhereTheLayoutPutsThem) {
     const QRectF page = probe.pageRect(QPrinter::DevicePixel);
     ASSERT_EQ(QSize(probe.width(), probe.height()), device->pageSize());
 
+    // The job's PDF in ~/PDF goes once checked, pass or fail, so runs do not pile them up.
+    struct RemoveOnExit {
+        QString file;
+        ~RemoveOnExit() {
+            if (!file.isEmpty()) QFile::remove(file);
+        }
+    } printed;
     if (skip.isEmpty()) {
         // Handed to CUPS: wait for the job to finish, then take the newest PDF of the title.
         for (int i = 0; i < 600; ++i) {
@@ -135,6 +142,7 @@ TEST_F(CupsPrintTest, OneA4PageWithThePicturesWhereTheLayoutPutsThem) {
             }
         }
         ASSERT_FALSE(pdf.isEmpty()) << "no new MirvaneV2.0Tavoset PDF in ~/PDF";
+        printed.file = pdf;
     }
 
     int code = 0;
