@@ -42,7 +42,8 @@ class SystemPrinter : public PrinterDevice {
                             .toStdString());
     }
     void abortJob() override {
-        // Aborted first, so that ending the painter has nothing left to submit.
+        // Engines that can abort drop the page here. Qt 6.4's CUPS engine cannot (abort()
+        // returns false), and ending its painter still hands the page to CUPS.
         printer_.abort();
         if (painter_.isActive()) painter_.end();
     }
