@@ -9,19 +9,23 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/photo.h"
 #include "bench/qtbench.h"
+#include "core/codec.h"
 #include "platform/imageview.h"
 #include "platform/printer.h"
 #include "platform/screeninfo.h"
@@ -63,6 +67,7 @@ class NullPrinter : public PrinterDevice {
     void beginJob(const QString&) override {}
     void drawTile(const QImage& tile, QPoint) override { benchmark::DoNotOptimize(tile.constBits()); }
     void endJob() override {}
+    void abortJob() override {}
     bool setupDialog(QWidget*) override { return false; }
 };
 
@@ -97,6 +102,10 @@ class TimedSystemPrinter : public PrinterDevice {
         qtCpuMs += ThreadCpuMs() - c0;
         qtEnd += Clock::now() - t0;
     }
+    void abortJob() override {
+        printer_.abort();
+        if (painter_.isActive()) painter_.end();
+    }
     bool setupDialog(QWidget*) override { return false; }
     Clock::duration qtDraw{}, qtEnd{};
     double qtCpuMs = 0;
@@ -106,7 +115,8 @@ class TimedSystemPrinter : public PrinterDevice {
     QPainter painter_;
 };
 
-// The main window with four photo-like 1024 x 768 pictures placed at twice their size.
+// The main window with four photo-like 1024 x 768 pictures, added from files the way the
+// list adds them (at twice their size), then moved apart.
 struct Page {
     explicit Page(PrinterDevice* printer) {
         bench::EnsureApplication();
@@ -117,17 +127,26 @@ struct Page {
         form->LoadOpenList(3975, 2887, QString());
         form->FLayoutPageWidth = 3990;
         form->FLayoutPageHeight = 2892;
-        const Bitmap32 photo = ToBitmap32(bench::MakePhoto(1024, 768));
+        const Bitmap24 photo = bench::MakePhoto(1024, 768);
         const QPointF places[] = {{0, 0}, {1950, 0}, {0, 1400}, {1950, 1400}};
-        for (const QPointF& at : places) {
-            auto* layer = form->ImgView->addLayer<BitmapLayer>();
-            layer->setBitmap(photo);
-            layer->setDrawMode(BitmapLayer::DrawMode::Blend);
-            layer->setScaled(true);
-            layer->setLocation(QRectF(at, QSizeF(2048, 1536)));
+        for (int i = 0; i < 4; ++i) {
+            const QString file = folder.filePath(QStringLiteral("photo%1.jpg").arg(i));
+            WriteJpegFile(QFile::encodeName(file).toStdString(), photo, 90);
+            form->AddListedPicture(file);
+            BitmapLayer* layer = form->Pictures().back().layer;
+            layer->setLocation(QRectF(places[i], layer->location().size()));
             layers.push_back(layer);
         }
     }
+    // False (with the reason set on state) unless the print window's preview holds the four.
+    bool PreviewReady(benchmark::State& state) {
+        form->FrmPrintMap->FormShow();
+        const int count = form->FrmPrintMap->ImgView_PrintMap->layerCount();
+        if (count == 4) return true;
+        state.SkipWithError(("the preview holds " + std::to_string(count) + " layers, not 4").c_str());
+        return false;
+    }
+    QTemporaryDir folder;
     std::unique_ptr<TFrmPrinterMain> form;
     std::vector<BitmapLayer*> layers;
 };
@@ -136,7 +155,7 @@ struct Page {
 void BM_PrintRenderPage(benchmark::State& state) {
     NullPrinter null;
     Page page(&null);
-    page.form->FrmPrintMap->FormShow();
+    if (!page.PreviewReady(state)) return;
     for (auto _ : state) benchmark::DoNotOptimize(page.form->FrmPrintMap->RenderPage().data());
 }
 BENCHMARK(BM_PrintRenderPage)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -177,7 +196,7 @@ void BM_PrintJobToCups(benchmark::State& state) {
     Page page(&printer);
     page.form->FHasPrinter = true;
     TFrmPrintMap* window = page.form->FrmPrintMap;
-    window->FormShow();
+    if (!page.PreviewReady(state)) return;
     for (auto _ : state) {
         printer.qtDraw = printer.qtEnd = {};
         printer.qtCpuMs = 0;

@@ -41,6 +41,12 @@ class SystemPrinter : public PrinterDevice {
                             .arg(printer_.printerName())
                             .toStdString());
     }
+    void abortJob() override {
+        // Engines that can abort drop the page here. Qt 6.4's CUPS engine cannot (abort()
+        // returns false), and ending its painter still hands the page to CUPS.
+        printer_.abort();
+        if (painter_.isActive()) painter_.end();
+    }
     bool setupDialog(QWidget* parent) override {
         QPrintDialog dialog(&printer_, parent);
         dialog.setObjectName(QStringLiteral("PrintDlg_Map"));

@@ -33,7 +33,10 @@ class PrinterDevice {
     virtual void beginJob(const QString& title) = 0;
     // An opaque tile at its place on the page, in device pixels.
     virtual void drawTile(const QImage& tile, QPoint at) = 0;
+    // Submits the page drawn so far.
     virtual void endJob() = 0;
+    // Drops a running job unprinted, for when drawing its page failed.
+    virtual void abortJob() = 0;
 
     // The system's print dialog for the current printer; true when accepted.
     virtual bool setupDialog(QWidget* parent) = 0;

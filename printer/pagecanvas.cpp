@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,16 +22,9 @@ namespace {
 constexpr double kMaxScale = 20.0;
 
 Bitmap32 ReadPicture(const QString& fileName) {
-    const QString ext = QFileInfo(fileName).suffix().toLower();
     const std::string native = QFile::encodeName(fileName).toStdString();
-    Bitmap32 bmp;
-    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) {
-        bmp = ToBitmap32(ReadJpegFile(native));
-    } else if (ext == QLatin1String("bmp")) {
-        bmp = ReadBmpFile(native);
-    } else {
-        throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(ext).toStdString());
-    }
+    // By content, not by name: a JPEG called .bmp still opens, a text file is refused.
+    Bitmap32 bmp = ReadPictureFile(native);
     if (bmp.empty()) throw FormatError(native + ": the picture is empty");
     return bmp;
 }
@@ -247,13 +239,16 @@ void TFrmPrinterMain::TeChkBox_ShowClick() {
         picture.shown = false;
         SelectLayer(nullptr);
         picture.layer->setVisible(false);
+    } else {
+        // Nothing current: the picture keeps showing, so the box must say so.
+        TeChkBox_Show->setChecked(picture.shown);
     }
     emit pageChanged();
 }
 
 void TFrmPrinterMain::Btn_NewPrintClick() {
-    BusyCursor busy;
     if (FrmPrintMapSize->exec() != QDialog::Accepted) return;
+    BusyCursor busy;
     FLayoutPageWidth = FrmPrintMapSize->FMapWidth;
     FLayoutPageHeight = FrmPrintMapSize->FMapHeight;
     StartPage(FLayoutPageWidth - 15, FLayoutPageHeight - 5);
@@ -262,12 +257,12 @@ void TFrmPrinterMain::Btn_NewPrintClick() {
 }
 
 void TFrmPrinterMain::Btn_OpenMapClick() {
-    BusyCursor busy;
     const QString file = QFileDialog::getOpenFileName(
         this, QStringLiteral("打开图片"), QString(),
         QStringLiteral("All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;"
                        "JPEG Image File (*.jpeg);;Bitmaps (*.bmp)"));
     if (file.isEmpty()) return;
+    BusyCursor busy;
     AddPicture(file, true, true);
 }
 

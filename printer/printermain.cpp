@@ -129,8 +129,9 @@ void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileNam
     if (fileName.isEmpty()) return;
     const std::string native = QFile::encodeName(fileName).toStdString();
     const HandOffList list = ReadHandOffList(native);
-    // Once read, the list has done its work, whatever its pictures turn out to be.
-    QFile::remove(fileName);
+    // A list whose header reads has done its work, whatever its pictures turn out to be;
+    // anything else (a picture, a damaged list) may be the user's own file and stays.
+    if (list.headerError.empty()) QFile::remove(fileName);
     FSkinIndex = list.skinIndex;
     FSkinHue = list.skinHue;
     if (!list.headerError.empty()) {
@@ -163,7 +164,7 @@ void TFrmPrinterMain::RegisterPrinterPath() {
 }
 
 void TFrmPrinterMain::TeSpeedButton3Click() {
-    BusyCursor busy;
+    // The print window shows a busy cursor only while it works, never over the open dialog.
     FrmPrintMap->exec();
 }
 

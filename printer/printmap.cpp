@@ -60,6 +60,7 @@ void TFrmPrintMap::done(int result) {
 }
 
 void TFrmPrintMap::FormShow() {
+    BusyCursor busy;  // copying the pictures into the preview
     ImgView_PrintMap->clearLayers();
     ImgView_PrintMap->setScale(0.13);
     ImgView_PrintMap->setCanvasSize(std::max(0, owner_->FLayoutPageWidth - 15),
@@ -120,7 +121,8 @@ void TFrmPrintMap::TeBtn_PrintOkClick() {
             FitToPage(IntRect{0, 0, page.width(), page.height()}, IntRect{0, 0, paper.width(), paper.height()});
         DrawStretchedTiles(*printer, page, dest);
     } catch (...) {
-        printer->endJob();
+        // A half-drawn page is not sent.
+        printer->abortJob();
         throw;
     }
     printer->endJob();

@@ -43,6 +43,8 @@ class FakePrinter : public PrinterDevice {
     int jobs = 0;
     QStringList titles;
     bool failBegin = false;
+    bool failDraw = false;  // drawTile throws
+    int aborts = 0;
     QImage paper;  // the last job's page, downscaled by paperDivisor
     int paperDivisor = 8;
     int largestTile = 0;
@@ -72,6 +74,7 @@ class FakePrinter : public PrinterDevice {
         painter_ = std::make_unique<QPainter>(&paper);
     }
     void drawTile(const QImage& tile, QPoint at) override {
+        if (failDraw) throw Error("the printer ran out of memory");
         largestTile = std::max({largestTile, tile.width(), tile.height()});
         painter_->drawImage(QRectF(QPointF(at) / paperDivisor, QSizeF(tile.size()) / paperDivisor),
                             tile);
@@ -79,6 +82,10 @@ class FakePrinter : public PrinterDevice {
     void endJob() override {
         painter_.reset();
         ++jobs;
+    }
+    void abortJob() override {
+        painter_.reset();
+        ++aborts;
     }
     bool setupDialog(QWidget*) override {
         ++dialogs;

@@ -48,6 +48,10 @@ class PdfFilePrinter : public PrinterDevice {
     }
     void drawTile(const QImage& tile, QPoint at) override { painter_.drawImage(at, tile); }
     void endJob() override { painter_.end(); }
+    void abortJob() override {
+        printer_.abort();
+        if (painter_.isActive()) painter_.end();
+    }
     bool setupDialog(QWidget*) override { return false; }
     QPrinter printer_;
 
@@ -113,6 +117,13 @@ TEST_F(CupsPrintTest, OneA4PageWithThePicturesWhereTheLayoutPutsThem) {
     const QRectF page = probe.pageRect(QPrinter::DevicePixel);
     ASSERT_EQ(QSize(probe.width(), probe.height()), device->pageSize());
 
+    // The job's PDF in ~/PDF goes once checked, pass or fail, so runs do not pile them up.
+    struct RemoveOnExit {
+        QString file;
+        ~RemoveOnExit() {
+            if (!file.isEmpty()) QFile::remove(file);
+        }
+    } printed;
     if (skip.isEmpty()) {
         // Handed to CUPS: wait for the job to finish, then take the newest PDF of the title.
         for (int i = 0; i < 600; ++i) {
@@ -131,6 +142,7 @@ TEST_F(CupsPrintTest, OneA4PageWithThePicturesWhereTheLayoutPutsThem) {
             }
         }
         ASSERT_FALSE(pdf.isEmpty()) << "no new MirvaneV2.0Tavoset PDF in ~/PDF";
+        printed.file = pdf;
     }
 
     int code = 0;

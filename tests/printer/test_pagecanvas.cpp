@@ -161,6 +161,14 @@ TEST_F(PageTest, HidingThroughTheShowBoxAndTheList) {
     EXPECT_TRUE(f.Pictures()[1].shown);
     EXPECT_TRUE(second->visible());
     EXPECT_EQ(f.CurrentLayer(), second);
+    // A shown picture chosen in the list with nothing current: unticking leaves it showing
+    // and the box ticked.
+    f.SelectLayer(nullptr);
+    ASSERT_TRUE(f.TeChkBox_Show->isChecked());
+    f.TeChkBox_Show->click();
+    EXPECT_TRUE(f.Pictures()[1].shown);
+    EXPECT_TRUE(second->visible());
+    EXPECT_TRUE(f.TeChkBox_Show->isChecked());
 }
 
 TEST_F(PageTest, ClicksChooseTheListEntryWhateverTheButton) {

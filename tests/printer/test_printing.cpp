@@ -128,7 +128,21 @@ TEST_F(PrintTest, NoPrinterAndFailingPrinterGiveMessages) {
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_[0].contains("PDF")) << messages_[0].toStdString();
     EXPECT_EQ(printer_.jobs, 0);
+    EXPECT_EQ(printer_.aborts, 0);
     EXPECT_TRUE(g.FrmPrintMap->isVisible());
+    form_.reset();
+
+    // Drawing fails half way: the job is dropped, never submitted, and the user is told.
+    messages_.clear();
+    printer_.failBegin = false;
+    printer_.failDraw = true;
+    TFrmPrinterMain& h = Start();
+    h.FrmPrintMap->show();
+    h.FrmPrintMap->TeBtn_PrintOk->click();
+    EXPECT_EQ(printer_.aborts, 1);
+    EXPECT_EQ(printer_.jobs, 0);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains("ran out of memory")) << messages_[0].toStdString();
 }
 
 TEST_F(PrintTest, PrinterSetupRefreshesBothPanels) {

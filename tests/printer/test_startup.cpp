@@ -27,6 +27,7 @@ struct ListCase {
     int themeHue;           // hue the theme engine ended with
     int messages;           // message boxes shown
     const char* inMessage;  // text one message holds
+    bool kept = false;      // the list file is left where it was
 };
 
 TEST_F(PrinterTest, ReadsTheListFileAndDeletesIt) {
@@ -45,13 +46,16 @@ TEST_F(PrinterTest, ReadsTheListFileAndDeletesIt) {
          "missing.jpg"},
         {"CR only", "Skin=0\rTemp=0\ra.jpg\r", {"a.jpg"}, 0, 0, 0, 0, ""},
         {"bad header: message, default skin, pictures still load", "Skin=x\r\nTemp=0\r\na.jpg\r\n",
-         {"a.jpg"}, -1, -1, 120, 1, "Skin=x"},
-        {"one line", "Skin=3\r\n", {}, -1, -1, 120, 1, "OpenList.txt"},
+         {"a.jpg"}, -1, -1, 120, 1, "Skin=x", true},
+        {"one line", "Skin=3\r\n", {}, -1, -1, 120, 1, "OpenList.txt", true},
+        {"pictures by content, not by name", "Skin=0\r\nTemp=0\r\njpeg named.bmp\r\n", {"jpeg named.bmp"}, 0, 0,
+         0, 0, ""},
         {"damaged picture named with its reason", "Skin=0\r\nTemp=0\r\nbad.jpg\r\nnote.txt\r\n", {}, 0, 0, 0, 1,
-         "Unknown picture file extension (.txt)"},
+         "Unknown picture format"},
     };
     WriteList("not a jpeg", "bad.jpg");
     WriteList("text", "note.txt");
+    WriteJpeg(Path("jpeg named.bmp"), 8, 8, 0x808080);
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);
         messages_.clear();
@@ -63,7 +67,7 @@ TEST_F(PrinterTest, ReadsTheListFileAndDeletesIt) {
         EXPECT_EQ(f.FSkinHue, c.hue);
         EXPECT_EQ(f.TeEng_Main->deltaHue(), c.themeHue);
         EXPECT_TRUE(f.TeEng_Main->hasTheme());
-        EXPECT_FALSE(QFile::exists(Path("OpenList.txt")));
+        EXPECT_EQ(QFile::exists(Path("OpenList.txt")), c.kept);
         ASSERT_EQ(messages_.size(), c.messages) << messages_.join("\n").toStdString();
         if (c.messages) {
             EXPECT_TRUE(messages_.join("\n").contains(QString::fromUtf8(c.inMessage)))
@@ -77,6 +81,19 @@ TEST_F(PrinterTest, ReadsTheListFileAndDeletesIt) {
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_[0].contains("bad.jpg") && messages_[0].contains("note.txt"))
         << messages_[0].toStdString();
+}
+
+TEST_F(PrinterTest, APictureGivenInPlaceOfTheListIsNotDeleted) {
+    WriteJpeg(Path("photo.jpg"), 32, 24, 0xFF0000);
+    QFile original(Path("photo.jpg"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    TFrmPrinterMain& f = Start({"photo.jpg"});
+    EXPECT_TRUE(f.Pictures().empty());
+    EXPECT_TRUE(messages_.join("\n").contains("photo.jpg")) << messages_.join("\n").toStdString();
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), bytes);
 }
 
 TEST_F(PrinterTest, SkinStyleComesFromTheListAndOutOfRangeFallsBackToEntryZero) {
