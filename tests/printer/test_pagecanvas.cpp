@@ -96,7 +96,9 @@ TEST_F(PageTest, CtrlResizesAboutTheCentreWithAFourPixelFloor) {
         EXPECT_NEAR(layer->location().left(), c.left, 0.51);
         EXPECT_NEAR(layer->location().right(), c.right, 0.51);
         EXPECT_NEAR(layer->location().height(), 100, 0.51);
-        if (c.mods & Qt::ControlModifier) EXPECT_NEAR(layer->location().top(), 1000, 0.51);
+        if (c.mods & Qt::ControlModifier) {
+            EXPECT_NEAR(layer->location().top(), 1000, 0.51);
+        }
     }
     // Dragging inside the frame moves it, with or without Ctrl.
     layer->setLocation(QRectF(QPointF(1500, 1000), QPointF(1700, 1100)));

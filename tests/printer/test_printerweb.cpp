@@ -87,7 +87,9 @@ TEST_F(WebTest, PartnerReplyCountsOnlyWhenItIsWhole) {
         ++requests;
         EXPECT_EQ(PartnerShown(), c.shown);
         EXPECT_EQ(PartnerCaption(), c.caption);
-        if (c.shown) EXPECT_EQ(f.LabAA_otsWeb->text(), c.label);
+        if (c.shown) {
+            EXPECT_EQ(f.LabAA_otsWeb->text(), c.label);
+        }
         EXPECT_EQ(f.LabAA_otsWeb->textFormat(), Qt::PlainText);
         EXPECT_EQ(f.TePageCon->currentWidget(), f.TeSht_Web);
         EXPECT_EQ(f.Web_Main->currentUrl(), QUrl(QString("http://127.0.0.1:%1/index.html").arg(port_)));
