@@ -214,7 +214,11 @@ void WebBrowser::onReplyFinished() {
     } else if (r->error() != QNetworkReply::NoError) {
         showError(url, QStringLiteral("无法连接到服务器：") + r->errorString());
     } else {
-        showPage(r->readAll(), r->url());
+        // After a redirect the page belongs to the final address: links resolve against it.
+        QUrl final = r->url();
+        if (!final.hasFragment() && url.hasFragment()) final.setFragment(url.fragment());
+        if (index_ >= 0 && index_ < static_cast<int>(history_.size())) history_[index_] = final;
+        showPage(r->readAll(), final);
     }
 }
 
