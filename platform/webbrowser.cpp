@@ -153,6 +153,12 @@ void WebBrowser::load(const QUrl& url, bool newEntry) {
     emit loadStarted(url);
     if (IsFile(url)) {
         const QString path = url.toLocalFile();
+        if (!IsHtmlFile(path)) {
+            // A picture or a document opened from a page: not ours to show, nor to read.
+            dropNewEntry();
+            OpenExternal(url);
+            return;
+        }
         QString error;
         const QByteArray data = ReadLocal(path, &error);
         if (!error.isEmpty()) {
@@ -226,12 +232,6 @@ void WebBrowser::showPage(const QByteArray& data, const QUrl& url) {
     images_.clear();
     document()->setBaseUrl(url);
     const QString path = url.path();
-    if (IsFile(url) && !IsHtmlFile(path)) {
-        // A picture or a document opened from a page: not ours to show.
-        dropNewEntry();
-        OpenExternal(url);
-        return;
-    }
     if (QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
         setPlainText(QString::fromUtf8(data));
     else

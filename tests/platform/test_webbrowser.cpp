@@ -136,6 +136,16 @@ TEST_F(WebBrowserTest, LocalPagesOpenAndTheirWebLinksGoOutside) {
     ASSERT_EQ(external.size(), 1);
     ASSERT_TRUE(Step([&] { emit browser.anchorClicked(QUrl(QStringLiteral("two.html"))); }));
     EXPECT_TRUE(Text().contains(QStringLiteral("Page two")));
+
+    // A local picture goes outside unread: even one that cannot be read leaves no error page
+    // and no history entry behind.
+    emit browser.anchorClicked(QUrl(QStringLiteral("missing.jpg")));
+    ASSERT_EQ(external.size(), 2);
+    EXPECT_EQ(external[1], QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.jpg"))));
+    EXPECT_FALSE(browser.lastLoadFailed());
+    EXPECT_TRUE(Text().contains(QStringLiteral("Page two")));
+    EXPECT_EQ(browser.currentUrl(), QUrl::fromLocalFile(two.fileName()));
+    EXPECT_FALSE(browser.canGoForward());
 }
 
 }  // namespace
