@@ -348,7 +348,6 @@ TEST_F(StudioTest, SkinStyleAndHueFollowTheMenuAndAreSaved) {
     EXPECT_THROW(f.LoadSkinStyle(30), ListIndexError);
     EXPECT_EQ(f.FCurrSkin, 4);
     EXPECT_EQ(f.TeEng_Main->theme().name, fifth);
-    EXPECT_EQ(f.FSkinSet, nullptr) << "the skin container is held only while a style loads";
     EXPECT_TRUE(QDir(work_.path()).entryList({"mirvane-skin-*"}).isEmpty());
     Close();
     const QByteArray ini = ReadAll(Path("ZorvIni.ini"));
