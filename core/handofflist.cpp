@@ -84,7 +84,7 @@ void WriteHandOffList(const std::string& fileName, int skinIndex, int skinHue,
                        std::to_string(skinHue) + "\r\n";
     for (const std::string& path : pictures) {
         if (path.find_first_of("\r\n") != std::string::npos)
-            throw Error("A picture path holds a line break: " + path);
+            throw HandOffPathError(path);
         text += path;
         text += "\r\n";
     }

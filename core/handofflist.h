@@ -4,7 +4,10 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "core/errors.h"
 
 namespace mv {
 
@@ -23,9 +26,20 @@ HandOffList ParseHandOffList(std::string_view text);
 // Throws mv::FileError naming the file when it cannot be read.
 HandOffList ReadHandOffList(const std::string& fileName);
 
+// A picture path holding CR or LF: it would split into two entries.
+class HandOffPathError : public Error {
+public:
+    explicit HandOffPathError(std::string path)
+        : Error("A picture path holds a line break: " + path), path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // Writes the list as UTF-8 without a byte-order mark, CR LF after every line, through a
-// temporary file that is renamed over the target. A path holding CR or LF would split into
-// two entries: it is refused with mv::Error and nothing is written.
+// temporary file that is renamed over the target. A path holding CR or LF is refused with
+// mv::HandOffPathError and nothing is written.
 void WriteHandOffList(const std::string& fileName, int skinIndex, int skinHue,
                       const std::vector<std::string>& pictures);
 

@@ -7,6 +7,7 @@
 #include "core/codec.h"
 #include "core/errors.h"
 #include "core/rowops.h"
+#include "core/transform.h"
 
 // The shuffle version in optimised builds; unoptimised (sanitizer) builds check the plain one.
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__OPTIMIZE__)
@@ -132,9 +133,7 @@ void MaskToAlpha(Bitmap32& dst, const Bitmap32& src) {
     SetAlphaFromIntensity(dst.data(), src.data(), src.pixelCount());
 }
 
-void MirrorHorizontal(Bitmap32& bmp) {
-    for (int y = 0; y < bmp.height(); ++y) std::reverse(bmp.row(y), bmp.row(y) + bmp.width());
-}
+void MirrorHorizontal(Bitmap32& bmp) { FlipHorizontal(bmp); }
 
 void ApplyMask(Bitmap32& picture, const Bitmap32& mask) {
     if (mask.width() == picture.width() && mask.height() == picture.height()) {

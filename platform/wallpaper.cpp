@@ -107,11 +107,15 @@ QString WriteWallpaperFile(const QString& folder, const Bitmap32& bmp) {
     for (int n = 2; dir.exists(name); ++n) name = QStringLiteral("wallpaper-%1-%2.bmp").arg(stamp).arg(n);
     const QString path = dir.absoluteFilePath(name);
     WriteBmp32File(path.toStdString(), bmp);
-    for (const QString& old :
-         dir.entryList({QStringLiteral("wallpaper-*.bmp")}, QDir::Files)) {
-        if (old != name) dir.remove(old);
-    }
     return path;
+}
+
+void RemoveOlderWallpaperFiles(const QString& current) {
+    const QFileInfo info(current);
+    QDir dir = info.absoluteDir();
+    for (const QString& old : dir.entryList({QStringLiteral("wallpaper-*.bmp")}, QDir::Files)) {
+        if (old != info.fileName()) dir.remove(old);
+    }
 }
 
 }  // namespace mv

@@ -37,8 +37,11 @@ class DesktopWallpaperSetter : public WallpaperSetter {
     QStringList desktops_;
 };
 
-// Writes bmp as a 32-bit BMP file "wallpaper-<time>.bmp" in folder (made when missing) and
-// removes the older ones there; returns the absolute path. Throws mv::FileError.
+// Writes bmp as a 32-bit BMP file "wallpaper-<time>.bmp" in folder (made when missing);
+// returns the absolute path. Throws mv::FileError.
 QString WriteWallpaperFile(const QString& folder, const Bitmap32& bmp);
+// Removes the other "wallpaper-*.bmp" files beside current; call only once the desktop shows
+// current, else it may point at a removed file.
+void RemoveOlderWallpaperFiles(const QString& current);
 
 }  // namespace mv

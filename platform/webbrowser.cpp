@@ -153,6 +153,12 @@ void WebBrowser::load(const QUrl& url, bool newEntry) {
     emit loadStarted(url);
     if (IsFile(url)) {
         const QString path = url.toLocalFile();
+        if (!IsHtmlFile(path)) {
+            // A picture or a document opened from a page: not ours to show, nor to read.
+            dropNewEntry();
+            OpenExternal(url);
+            return;
+        }
         QString error;
         const QByteArray data = ReadLocal(path, &error);
         if (!error.isEmpty()) {
@@ -214,7 +220,11 @@ void WebBrowser::onReplyFinished() {
     } else if (r->error() != QNetworkReply::NoError) {
         showError(url, QStringLiteral("无法连接到服务器：") + r->errorString());
     } else {
-        showPage(r->readAll(), r->url());
+        // After a redirect the page belongs to the final address: links resolve against it.
+        QUrl final = r->url();
+        if (!final.hasFragment() && url.hasFragment()) final.setFragment(url.fragment());
+        if (index_ >= 0 && index_ < static_cast<int>(history_.size())) history_[index_] = final;
+        showPage(r->readAll(), final);
     }
 }
 
@@ -222,12 +232,6 @@ void WebBrowser::showPage(const QByteArray& data, const QUrl& url) {
     images_.clear();
     document()->setBaseUrl(url);
     const QString path = url.path();
-    if (IsFile(url) && !IsHtmlFile(path)) {
-        // A picture or a document opened from a page: not ours to show.
-        dropNewEntry();
-        OpenExternal(url);
-        return;
-    }
     if (QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
         setPlainText(QString::fromUtf8(data));
     else

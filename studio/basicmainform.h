@@ -130,7 +130,6 @@ public:
     bool& FHengYZhShown = Heng.YZhShown;
     bool& FShuYZhShown = Shu.YZhShown;
     std::unique_ptr<Tmirvane> FSampleSet;
-    std::unique_ptr<Tmirvane> FSkinSet;  // stays empty: the skin step holds the container itself
     int FSamplePage = 0;
     Tmirvane* FCurFramePics = nullptr;
     Tmirvane* FCurFrameThumbs = nullptr;

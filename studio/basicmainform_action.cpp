@@ -114,30 +114,34 @@ void TfrmBasicMainForm_Action::LoadStartFrame() {
     FCurrPicRestored = true;
     Img_Shu02->show();
     if (FCurrPic > 0 && TePic_Main_list->count() > 0) {
-        CacheSelectedPicture();
-        const int heng = TePgCon_Main->indexOf(TePgCon_Sheet_Edit);
-        const int shu = TePgCon_Main->indexOf(TePgCon_Sheet_EditShu);
-        if (FZorvStyle == 1) {
-            FZorvFrmShu = 0;
-            FCurrPageShu = 1;
-            // The browser shows the page its field names.
-            ShowFrmShuPage(FCurrPageShu);
-            LoadHengPicture(FHengPicLayer);
-            TePgCon_Main->setTabVisible(shu, false);
-            TePgCon_Main->setTabVisible(heng, true);
-            TePgCon_Main->setCurrentIndex(heng);
-        } else if (FZorvStyle == 0) {
-            FZorvFrmShu = FZorvFrm;
-            FCurrPageShu = FCurrPage;
-            FZorvFrm = 0;
-            FCurrPage = 1;
-            ShowFrmShuPage(FCurrPageShu);
-            ShowFrmPage(FCurrPage);
-            LoadShuPicture(FShuPicLayer);
-            TePgCon_Main->setTabVisible(heng, false);
-            TePgCon_Main->setTabVisible(shu, true);
-            TePgCon_Main->setCurrentIndex(shu);
-        }
+        // A damaged remembered picture is named once; the sticker canvas and the rest of
+        // start-up go on without it.
+        Guarded(this, [&] {
+            CacheSelectedPicture();
+            const int heng = TePgCon_Main->indexOf(TePgCon_Sheet_Edit);
+            const int shu = TePgCon_Main->indexOf(TePgCon_Sheet_EditShu);
+            if (FZorvStyle == 1) {
+                FZorvFrmShu = 0;
+                FCurrPageShu = 1;
+                // The browser shows the page its field names.
+                ShowFrmShuPage(FCurrPageShu);
+                LoadHengPicture(FHengPicLayer);
+                TePgCon_Main->setTabVisible(shu, false);
+                TePgCon_Main->setTabVisible(heng, true);
+                TePgCon_Main->setCurrentIndex(heng);
+            } else if (FZorvStyle == 0) {
+                FZorvFrmShu = FZorvFrm;
+                FCurrPageShu = FCurrPage;
+                FZorvFrm = 0;
+                FCurrPage = 1;
+                ShowFrmShuPage(FCurrPageShu);
+                ShowFrmPage(FCurrPage);
+                LoadShuPicture(FShuPicLayer);
+                TePgCon_Main->setTabVisible(heng, false);
+                TePgCon_Main->setTabVisible(shu, true);
+                TePgCon_Main->setCurrentIndex(shu);
+            }
+        });
     }
     FDTTScale = FCanvasWidth >= 1024 ? 1.2 : 1.0;
     BuildStartDTTCanvas();

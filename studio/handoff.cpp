@@ -38,14 +38,13 @@ void TfrmBasicMainForm_Action::TeBtn_DTTPrintClick() {
 
 void TfrmBasicMainForm_Action::HandOff(const QString& program,
                                        const std::vector<std::string>& pictures) {
-    for (const std::string& p : pictures) {
-        if (p.find_first_of("\r\n") != std::string::npos) {
-            MessageBox::notice(this, QStringLiteral("图片路径中有换行符，无法打印：") +
-                                         QString::fromStdString(p).simplified());
-            return;
-        }
+    try {
+        WriteHandOffList(files::HandOffList, FCurrSkin, FSkinTemp, pictures);
+    } catch (const HandOffPathError& e) {
+        MessageBox::notice(this, QStringLiteral("图片路径中有换行符，无法打印：") +
+                                     QString::fromStdString(e.path()).simplified());
+        return;
     }
-    WriteHandOffList(files::HandOffList, FCurrSkin, FSkinTemp, pictures);
     // The print program shares this folder: "OpenList.txt" and "temp.bmp" resolve there.
     const QString folder = QDir::currentPath();
     const QString path = QDir(folder).absoluteFilePath(program);

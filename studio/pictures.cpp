@@ -154,8 +154,12 @@ const Bitmap32* Form::CachedPicture(QListWidget* list) {
     if (row < 0) return nullptr;
     const QString path = list->item(row)->text();
     auto cached = FPictureCache.find(path);
-    if (cached == FPictureCache.end())
-        cached = FPictureCache.emplace(path, ReadPictureFile(NativePath(path))).first;
+    if (cached == FPictureCache.end()) {
+        // Only the current picture is kept: full pages are large.
+        Bitmap32 picture = ReadPictureFile(NativePath(path));
+        FPictureCache.clear();
+        cached = FPictureCache.emplace(path, std::move(picture)).first;
+    }
     return &cached->second;
 }
 
@@ -210,6 +214,12 @@ void Form::DeleteTickedPictures(QListWidget* list) {
         delete TePic_Main_listShu->takeItem(i);
         delete TePic_Main_list->takeItem(i);
     }
+    // The cached picture goes with its last entry.
+    if (!FPictureCache.empty() &&
+        TePic_Main_list
+            ->findItems(FPictureCache.begin()->first, Qt::MatchExactly | Qt::MatchCaseSensitive)
+            .isEmpty())
+        FPictureCache.clear();
 }
 
 void Form::TeButton1Click() {
@@ -218,6 +228,7 @@ void Form::TeButton1Click() {
         return;
     TePic_Main_list->clear();
     TePic_Main_listShu->clear();
+    FPictureCache.clear();
     FCurrPic = -1;
 }
 

@@ -207,8 +207,11 @@ void TfrmBasicMainForm_Action::TeBtn_WallPaperClick() {
         setter = own.get();
     }
     QString error;
-    if (!setter->setWallpaper(file, &error))
+    if (!setter->setWallpaper(file, &error)) {
         MessageBox::notice(this, QStringLiteral("设置墙纸失败：") + error);
+        return;
+    }
+    RemoveOlderWallpaperFiles(file);
 }
 
 ProcessRunner* TfrmBasicMainForm_Action::Runner() {

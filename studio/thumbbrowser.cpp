@@ -226,6 +226,7 @@ void ThumbBrowser::ReportOnce(const std::exception& e) {
 void ThumbBrowser::Highlight(int cell) {
     if (!data_.Hover || row_.HoverAmount == 0) return;
     if (cell == *data_.Hover || cell < 1 || cell > shownCells_) return;
+    Restore();  // a fast move may come straight from another cell
     *data_.Hover = cell;
     try {
         const QPixmap& plain = plain_[cell - 1];

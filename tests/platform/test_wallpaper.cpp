@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -118,10 +119,13 @@ TEST(WallpaperFile, FreshNameEachTimeAndOlderOnesRemoved) {
     const mv::Bitmap32 second(5, 2, 0xFF445566);
     const QString b = mv::WriteWallpaperFile(folder, second);
     EXPECT_NE(a, b);
+    EXPECT_TRUE(QFile::exists(a)) << "the desktop may still show it";
+    EXPECT_EQ(mv::ReadBmpFile(b.toStdString()), second);
+    mv::RemoveOlderWallpaperFiles(b);
     EXPECT_FALSE(QFile::exists(a));
     EXPECT_TRUE(QFile::exists(keep.fileName()));
-    EXPECT_EQ(mv::ReadBmpFile(b.toStdString()), second);
-    EXPECT_EQ(QDir(folder).entryList({"wallpaper-*"}, QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(folder).entryList({"wallpaper-*"}, QDir::Files),
+              QStringList{QFileInfo(b).fileName()});
 
     // A folder that cannot be made is an error naming it, not a silent success.
     EXPECT_THROW(mv::WriteWallpaperFile(keep.fileName() + "/sub", first), mv::Error);

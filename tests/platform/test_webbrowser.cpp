@@ -62,6 +62,18 @@ TEST_F(WebBrowserTest, NavigatesFollowsLinksAndWalksTheHistory) {
     EXPECT_TRUE(external.isEmpty());
 }
 
+// After a redirect the history holds the final address; relative links resolve against it.
+TEST_F(WebBrowserTest, RedirectKeepsTheFinalAddress) {
+    ASSERT_TRUE(Step([&] { browser.navigate(server.url(QStringLiteral("/moved"))); }));
+    EXPECT_TRUE(Text().contains(QStringLiteral("搬家了")));
+    EXPECT_EQ(browser.currentUrl(), server.url(QStringLiteral("/sub/page.html")));
+    ASSERT_TRUE(Step([&] { emit browser.anchorClicked(QUrl(QStringLiteral("next.html"))); }));
+    EXPECT_TRUE(Text().contains(QStringLiteral("子目录第二页"))) << Text().toStdString();
+    EXPECT_FALSE(browser.lastLoadFailed());
+    ASSERT_TRUE(Step([&] { browser.goBack(); }));
+    EXPECT_EQ(browser.currentUrl(), server.url(QStringLiteral("/sub/page.html")));
+}
+
 TEST_F(WebBrowserTest, OtherSitesAndDownloadsGoToTheUsersBrowser) {
     ASSERT_TRUE(Step([&] { browser.navigate(server.url(QStringLiteral("/index.html"))); }));
     QSignalSpy spy(&browser, &mv::WebBrowser::documentComplete);
@@ -124,6 +136,16 @@ TEST_F(WebBrowserTest, LocalPagesOpenAndTheirWebLinksGoOutside) {
     ASSERT_EQ(external.size(), 1);
     ASSERT_TRUE(Step([&] { emit browser.anchorClicked(QUrl(QStringLiteral("two.html"))); }));
     EXPECT_TRUE(Text().contains(QStringLiteral("Page two")));
+
+    // A local picture goes outside unread: even one that cannot be read leaves no error page
+    // and no history entry behind.
+    emit browser.anchorClicked(QUrl(QStringLiteral("missing.jpg")));
+    ASSERT_EQ(external.size(), 2);
+    EXPECT_EQ(external[1], QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.jpg"))));
+    EXPECT_FALSE(browser.lastLoadFailed());
+    EXPECT_TRUE(Text().contains(QStringLiteral("Page two")));
+    EXPECT_EQ(browser.currentUrl(), QUrl::fromLocalFile(two.fileName()));
+    EXPECT_FALSE(browser.canGoForward());
 }
 
 }  // namespace

@@ -36,6 +36,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif path == "/slow":
             time.sleep(3)
             self.send(200, b"late")
+        elif path == "/moved":
+            self.send_response(302)
+            self.send_header("Location", "/sub/page.html")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        elif path == "/sub/page.html":
+            self.send(200, '<html><body><p>搬家了</p><a href="next.html">下一页</a></body></html>'.encode())
+        elif path == "/sub/next.html":
+            self.send(200, "<html><body><p>子目录第二页</p></body></html>".encode())
         elif path == "/big":
             self.send(200, b"x" * (9 * 1024 * 1024))
         else:

@@ -127,6 +127,30 @@ TEST_F(PictureLists, DeleteTickedAndDeleteAllAskFirst) {
     EXPECT_TRUE(messages_.isEmpty());
 }
 
+// Only the current picture stays in memory; it goes when its entry goes.
+TEST_F(PictureLists, CacheHoldsOnlyTheCurrentPicture) {
+    TestForm& f = Start();
+    const QStringList files{Picture("c0.bmp", 40, 30), Picture("c1.bmp", 50, 30),
+                            Picture("c2.bmp", 60, 30)};
+    Choose(files);
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+    answer_ = MessageBox::kYes;
+    for (int row : {0, 1}) Open(f.TePic_Main_list, row);
+    ASSERT_EQ(f.FPictureCache.size(), 1u);
+    EXPECT_EQ(f.FPictureCache.count(files[1]), 1u);
+
+    f.TePic_Main_list->item(1)->setCheckState(Qt::Checked);
+    QTest::mouseClick(f.TeBtn_DeleteFile, Qt::LeftButton);
+    EXPECT_TRUE(f.FPictureCache.empty());
+
+    Open(f.TePic_Main_list, 0);
+    f.TePic_Main_list->item(1)->setCheckState(Qt::Checked);  // files[2], not the current one
+    QTest::mouseClick(f.TeBtn_DeleteFile, Qt::LeftButton);
+    EXPECT_EQ(f.FPictureCache.count(files[0]), 1u);
+    QTest::mouseClick(f.TeButton1, Qt::LeftButton);
+    EXPECT_TRUE(f.FPictureCache.empty());
+}
+
 struct PlaceCase {
     friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.screen.width(); }
     QSize screen;

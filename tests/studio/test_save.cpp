@@ -138,12 +138,24 @@ TEST_F(StudioTest, WallpaperGoesToAFreshFileAndTheDesktopIsTold) {
     f.TeBtn_WallPaper->click();
     qputenv("XDG_CURRENT_DESKTOP", "Mystery");
     f.TeBtn_WallPaper->click();
-    qputenv("XDG_CURRENT_DESKTOP", oldDesktop);
     ASSERT_EQ(messages_.size(), 2);
     EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("设置墙纸失败："))) << messages_[0].toStdString();
     EXPECT_TRUE(messages_[0].contains("permission denied"));
     EXPECT_TRUE(messages_[1].contains("MYSTERY")) << messages_[1].toStdString();
-    // Only the newest wallpaper file stays.
+    // The file the desktop shows outlives the failures; a success keeps only the newest.
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(QDir(Path("Wallpaper")).entryList({"wallpaper-*.bmp"}, QDir::Files).size(), 3);
+    runner->answer = [](const FakeRunner::Call&) {
+        RunResult r;
+        r.started = true;
+        r.exitCode = 0;
+        return r;
+    };
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    f.TeBtn_WallPaper->click();
+    qputenv("XDG_CURRENT_DESKTOP", oldDesktop);
+    EXPECT_EQ(messages_.size(), 2);
+    EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(QDir(Path("Wallpaper")).entryList({"wallpaper-*.bmp"}, QDir::Files).size(), 1);
 }
 

@@ -286,6 +286,26 @@ TEST_F(StudioTest, StickerCanvasFailureDisablesOnlyTheStickerTab) {
     EXPECT_FALSE(f.Img_DTT_Main->isEnabled());
 }
 
+// A damaged remembered picture is named once; the sticker canvas and the rest of start-up
+// still come up.
+TEST_F(StudioTest, DamagedStartPictureIsNamedAndStartupGoesOn) {
+    const QString bad = Path("pictures/damaged.jpg");
+    WriteAll(bad, "not a picture");
+    WriteAll(Path("SelectFile.txt"), (bad + "\r\n").toUtf8());
+    WriteAll(Path("ZorvIni.ini"), "[UI]\r\nCurrPic=1\r\nZorvStyle=1\r\n");
+    QStringList steps;
+    TestForm& f = Start([&](const char* step) { steps << step; });
+    ASSERT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
+    EXPECT_TRUE(messages_[0].contains(bad)) << messages_[0].toStdString();
+    EXPECT_TRUE(f.StartupError.isEmpty());
+    EXPECT_TRUE(steps.contains("InitDone")) << steps.join(" ").toStdString();
+    EXPECT_TRUE(f.FStickerCanvasBuilt);
+    EXPECT_TRUE(f.Img_DTT_Main->isEnabled());
+    for (int i = 0; i < f.TePageCon_DTT->count(); ++i) EXPECT_TRUE(f.TePageCon_DTT->isTabEnabled(i));
+    EXPECT_EQ(f.TePic_Main_list->count(), 1);
+    EXPECT_TRUE(f.FPictureCache.empty());
+}
+
 TEST_F(StudioTest, MissingSampleLeavesTheStickerPictureInPlace) {
     const QByteArray before = ReadAll(Path("Temp/DTTtemp.bmp"));
     ASSERT_FALSE(before.isEmpty());
@@ -328,7 +348,6 @@ TEST_F(StudioTest, SkinStyleAndHueFollowTheMenuAndAreSaved) {
     EXPECT_THROW(f.LoadSkinStyle(30), ListIndexError);
     EXPECT_EQ(f.FCurrSkin, 4);
     EXPECT_EQ(f.TeEng_Main->theme().name, fifth);
-    EXPECT_EQ(f.FSkinSet, nullptr) << "the skin container is held only while a style loads";
     EXPECT_TRUE(QDir(work_.path()).entryList({"mirvane-skin-*"}).isEmpty());
     Close();
     const QByteArray ini = ReadAll(Path("ZorvIni.ini"));

@@ -240,6 +240,12 @@ TEST(ThumbBrowserEngine, HoverBrightensOnceClampsAndTheBareSheetRestores) {
         EXPECT_EQ(restores, 1);
         EXPECT_EQ(b.hover, -1);
         EXPECT_EQ(CellGrey(cell), c.level);
+        // Straight from one cell to the next: the one before goes back to plain.
+        Move(cell, QPoint(5, 5));
+        Move(b.browser->Cell(3), QPoint(5, 5));
+        EXPECT_EQ(b.hover, 3);
+        EXPECT_EQ(CellGrey(cell), c.level);
+        EXPECT_EQ(CellGrey(b.browser->Cell(3)), c.bright);
         // Hidden cells are skipped: page 2 shows 14 - N cells.
         b.browser->Last();
         const int hidden = 14 - b.browser->Row().N + 1;
