@@ -148,9 +148,9 @@ void TfrmBasicMainForm::BuildForm() {
         QPushButton* buttons[3];  // load, delete, delete all
         QWidget* sheets[4];
     };
-    auto buildEdit = [this](QWidget* sheet, const char* viewName, const char* tabsName,
-                            const char* const sheetNames[4], const char* listName,
-                            const char* const buttonNames[3]) {
+    auto buildEdit = [](QWidget* sheet, const char* viewName, const char* tabsName,
+                        const char* const sheetNames[4], const char* listName,
+                        const char* const buttonNames[3]) {
         auto* row = new QHBoxLayout(sheet);
         row->setContentsMargins(6, 6, 6, 6);
         auto* box = new QGroupBox(sheet);

@@ -85,7 +85,7 @@ void TfrmBasicMainForm_Action::ClearDialogName(QFileDialog* dialog) {
 
 void TfrmBasicMainForm_Action::BuildSaveControls() {
     // The strips sit under the edit views, inside their group boxes.
-    auto strip = [this](ImageView* view) {
+    auto strip = [](ImageView* view) {
         auto* box = qobject_cast<QBoxLayout*>(view->parentWidget()->layout());
         auto* row = new QHBoxLayout;
         row->addStretch(1);

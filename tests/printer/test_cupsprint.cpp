@@ -72,7 +72,6 @@ TEST_F(CupsPrintTest, OneA4PageWithThePicturesWhereTheLayoutPutsThem) {
     const QString skip = SkipReason();
     std::unique_ptr<PrinterDevice> device;
     QString pdf;
-    QRectF pageOnPaper;  // the printable page in paper fractions
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     if (skip.isEmpty()) {
         device = CreateSystemPrinter();

@@ -188,7 +188,8 @@ TEST_F(VlixTest, CreateTakesRegularFilesOfAcceptedSize) {
     const std::string out = Path("out.vlix");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"create", out, Path("a.txt"), "/dev/zero"}, "\"/dev/zero\". Not a regular file"},
-        {{"create", out, Path("dir")}, "\"" + Path("dir") + "\". Not a regular file"},
+        {{"create", out, Path("dir")},
+         std::string("\"").append(Path("dir")).append("\". Not a regular file")},
         {{"create", out, Path("a.txt"), Path("big.bin")}, "would exceed 4 GiB"},
     };
     for (const auto& [args, message] : cases) {
