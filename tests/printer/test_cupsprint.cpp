@@ -2,7 +2,6 @@
 // chosen file ("Print to File (PDF)") or hands it to the private cupsd's PDF printer; the
 // results are checked with pdfinfo and pdftoppm. Without that cupsd the CUPS cases skip and
 // say why.
-#include <QDateTime>
 #include <QDirIterator>
 #include <QPageLayout>
 #include <QPrinter>
@@ -108,22 +107,20 @@ class CupsPrintTest : public PrinterTest {
         return f;
     }
 
-    // The newest PDF of the job title that cups-pdf wrote since started, once the queue is done.
-    QString PrintedPdf(const QDateTime& started) {
+    // The PDF that cups-pdf wrote for the last job of our cupsd, once the queue is done.
+    QString PrintedPdf() {
         for (int i = 0; i < 600 && !PendingJobs().isEmpty(); ++i) QThread::msleep(100);
         EXPECT_TRUE(PendingJobs().isEmpty());
-        QString pdf;
-        QDateTime newest;
-        QDirIterator it(QDir::homePath() + "/PDF", {"MirvaneV2.0Tavoset*.pdf"}, QDir::Files);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QDateTime when = QFileInfo(file).lastModified();
-            if (when >= started && (newest.isNull() || when > newest)) {
-                newest = when;
-                pdf = file;
-            }
+        const QString done = RunTool("lpstat", {"-W", "completed", "-o"});
+        int last = 0;
+        for (const QRegularExpressionMatch& m : QRegularExpression("^PDF-(\\d+) ", QRegularExpression::MultilineOption).globalMatch(done))
+            last = std::max(last, m.captured(1).toInt());
+        const QString pdf = QDir::homePath() + QString("/PDF/MirvaneV2.0Tavoset-job_%1.pdf").arg(last);
+        if (!QFile::exists(pdf)) {
+            ADD_FAILURE() << pdf.toStdString() << " was not written; jobs done:\n" << done.toStdString();
+            return {};
         }
-        if (!pdf.isEmpty()) printed_ << pdf;
+        printed_ << pdf;
         return pdf;
     }
 
@@ -190,13 +187,12 @@ class CupsPrintTest : public PrinterTest {
 
 TEST_F(CupsPrintTest, OneA4PageWithThePicturesWhereTheLayoutPutsThem) {
     SKIP_WITHOUT_CUPSD();
-    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     TFrmPrinterMain& f = Layout(device_.get());
     ASSERT_EQ(f.TeSatBar_Panel1->text(), "当前打印机为：PDF");
     f.FrmPrintMap->TeBtn_PrintOk->click();
     ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
-    const QString pdf = PrintedPdf(started);
-    ASSERT_FALSE(pdf.isEmpty()) << "no new MirvaneV2.0Tavoset PDF in ~/PDF";
+    const QString pdf = PrintedPdf();
+    ASSERT_FALSE(pdf.isEmpty());
     EXPECT_TRUE(Info(pdf).contains(QRegularExpression("595 x 84[12]"))) << Info(pdf).toStdString();
     ExpectLayout(Raster(pdf), OnA4(false, false));
     // The canvas is landscape on portrait paper: white above it.
@@ -214,11 +210,10 @@ TEST_F(CupsPrintTest, LandscapeAndCopiesLastForLaterJobs) {
     device_->applySettings(chosen);
     f.ShowPrinterStatus();
     for (int job = 0; job < 2; ++job) {
-        const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
         f.FrmPrintMap->TeBtn_PrintOk->click();
         ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
-        const QString pdf = PrintedPdf(started);
-        ASSERT_FALSE(pdf.isEmpty()) << "no new MirvaneV2.0Tavoset PDF in ~/PDF";
+        const QString pdf = PrintedPdf();
+        ASSERT_FALSE(pdf.isEmpty());
         // cups-pdf always writes an A4 sheet: the landscape page lies turned on it, the
         // height fitted, so the layout reaches the sheet's ends.
         EXPECT_TRUE(Info(pdf).contains(QRegularExpression("595 x 84[12]"))) << Info(pdf).toStdString();
