@@ -154,13 +154,21 @@ int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSet
     if (settings.paper.id() != QPageSize::Custom && !media.isEmpty())
         count = cupsAddOption(CUPS_MEDIA, media.constData(), count, &options);
     const QByteArray name = settings.printer.toUtf8();
+    auto refuse = [&] {
+        cupsFreeOptions(count, options);
+        Refuse(QStringLiteral("打印机“%1”拒绝了打印：%2")
+                   .arg(settings.printer, QString::fromUtf8(cupsLastErrorString())));
+    };
+    // Asked first: for a printer that is gone, creating the job only says "No such file or
+    // directory".
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    if (!dest) refuse();
+    cupsFreeDests(1, dest);
     // On a refusal libcups cancels a job it had created: nothing is left waiting.
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), QFile::encodeName(pdfFile).constData(),
                                    title.toUtf8().constData(), count, options);
+    if (job <= 0) refuse();
     cupsFreeOptions(count, options);
-    if (job <= 0)
-        Refuse(QStringLiteral("打印机“%1”拒绝了打印：%2")
-                   .arg(settings.printer, QString::fromUtf8(cupsLastErrorString())));
     return job;
 }
 

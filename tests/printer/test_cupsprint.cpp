@@ -235,9 +235,11 @@ TEST_F(CupsPrintTest, RefusedJobsAreReportedAndLeaveNothing) {
     const struct {
         QString program;
         QStringList args, restore;
+        QString reason;  // the print system's
     } cases[] = {
-        {"cupsreject", {"PDF"}, {"cupsaccept", "PDF"}},
-        {"lpadmin", {"-x", "PDF"}, {"sh", "-c", "lpadmin -p PDF -v cups-pdf:/ -E -m " + ppd + " && lpadmin -d PDF"}},
+        {"cupsreject", {"PDF"}, {"cupsaccept", "PDF"}, "not accepting jobs"},
+        {"lpadmin", {"-x", "PDF"}, {"sh", "-c", "lpadmin -p PDF -v cups-pdf:/ -E -m " + ppd + " && lpadmin -d PDF"},
+         "does not exist"},
     };
     for (const auto& c : cases) {
         messages_.clear();
@@ -257,7 +259,7 @@ TEST_F(CupsPrintTest, RefusedJobsAreReportedAndLeaveNothing) {
         f.FrmPrintMap->TeBtn_PrintOk->click();
         ASSERT_EQ(messages_.size(), 1) << c.program.toStdString();
         EXPECT_TRUE(messages_[0].startsWith("打印机“PDF”拒绝了打印：")) << messages_[0].toStdString();
-        EXPECT_GT(messages_[0].size(), QString("打印机“PDF”拒绝了打印：").size() + 5) << "no reason given";
+        EXPECT_TRUE(messages_[0].contains(c.reason)) << messages_[0].toStdString();
         EXPECT_TRUE(PendingJobs().isEmpty()) << PendingJobs().toStdString();
         EXPECT_EQ(RunTool("lpstat", {"-W", "all", "-o"}), jobs);
         EXPECT_TRUE(QDir(work_.path()).entryList({"MirvanePrint-*"}).isEmpty()) << "temporary PDF left";
