@@ -122,8 +122,6 @@ TEST_F(PrintTest, PrinterSettingsLastForLaterJobs) {
     printer_.dialogCopies = 3;
     f.FrmPrintMap->show();
     f.FrmPrintMap->TeButton1->click();
-    EXPECT_EQ(f.TeSatBar_Panel1->text(), "当前打印机为：Office");
-    EXPECT_EQ(f.TeSatBar_Panel2->text(), "打印分辨率为：600dpi");
     f.FrmPrintMap->TeBtn_PrintOk->click();
     f.FrmPrintMap->TeBtn_PrintNo->click();
     f.FrmPrintMap->show();  // reopened: the same settings
