@@ -1,7 +1,9 @@
 // Start-up of the print program: the list file, the samples, the printer and the record.
+#include <QAbstractButton>
 #include <QAccessible>
-#include <QElapsedTimer>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -13,6 +15,8 @@
 #include "core/container.h"
 #include "core/handofflist.h"
 #include "platform/inifile.h"
+#include "printer/printmap.h"
+#include "printer/printmapsize.h"
 #include "printerfixture.h"
 #include "platform/theme.h"
 
@@ -215,6 +219,40 @@ TEST_F(StartTest, AMissingListStillGivesTheDefaultSkin) {
     EXPECT_EQ(f.TeEng_Main->deltaHue(), 120);
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_[0].contains("gone.txt")) << messages_[0].toStdString();
+}
+
+TEST_F(StartTest, TheHelpPageNamesOnlyCaptionsTheWindowsShow) {
+    QFile page(QStringLiteral(DEMO_MASTER "/printer/help/help.html"));
+    if (!page.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no demo help page at " DEMO_MASTER;
+    const QString html = QString::fromUtf8(page.readAll());
+    TFrmPrinterMain& f = Start();
+    QStringList captions;
+    for (QWidget* window : {static_cast<QWidget*>(&f), static_cast<QWidget*>(f.FrmPrintMap),
+                            static_cast<QWidget*>(f.FrmPrintMapSize)}) {
+        captions << window->windowTitle();
+        for (auto* b : window->findChildren<QAbstractButton*>()) captions << b->text();
+        for (auto* l : window->findChildren<QLabel*>()) captions << l->text();
+        for (auto* g : window->findChildren<QGroupBox*>()) captions << g->title();
+        for (auto* c : window->findChildren<QComboBox*>())
+            for (int i = 0; i < c->count(); ++i) captions << c->itemText(i);
+    }
+    for (int i = 0; i < f.TePageCon->count(); ++i) captions << f.TePageCon->tabText(i);
+    // Named on the page but not controls of this program: the studio's sheets and buttons,
+    // and the status bar's texts with their values left out.
+    const QStringList elsewhere = {"数码相片处理", "大头贴DIY", "保存", "全屏", "当前打印机为：…",
+                                   "打印分辨率为：…dpi", "X：… Y:… 长:… 宽:…",
+                                   "没有发现能够使用的打印机"};
+    static const QRegularExpression named("<b>([^<]+)</b>|“([^”]+)”");
+    QStringList unknown;
+    for (auto it = named.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        if (!captions.contains(name) && !elsewhere.contains(name)) unknown << name;
+    }
+    EXPECT_TRUE(unknown.isEmpty()) << unknown.join(", ").toStdString();
+    // The status bar's texts as the page shows them.
+    EXPECT_TRUE(f.TeSatBar_Panel1->text().startsWith("当前打印机为："));
+    EXPECT_TRUE(f.TeSatBar_Panel3->text().startsWith("X："));
 }
 
 TEST_F(StartTest, TheMainWindowIsAWindowToAssistiveToolsNamedByItsCaption) {
