@@ -141,8 +141,11 @@ void TfrmBasicMainForm_Action::TeBtn_DTT_EndClick() {
     if (FCapture) {
         FCapture->disconnect(this);
         FCapture->stop();
-        // It may be ending from inside its own signal.
-        FCapture.release()->deleteLater();
+        // It may be ending from inside its own signal; it goes with the window at the latest
+        // (at exit no event loop runs after the close).
+        CaptureDevice* ended = FCapture.release();
+        ended->setParent(this);
+        ended->deleteLater();
     }
     FCapWnd = 0;
     DTT_Map_Pnl->hide();
