@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
@@ -16,25 +17,33 @@ namespace {
 TEST_F(StudioTest, HelpPageNamesOnlyControlsTheWindowShows) {
     TestForm& f = Start();
     QSet<QString> captions;
-    for (const QAbstractButton* b : f.findChildren<QAbstractButton*>()) captions << b->text().trimmed();
-    for (const QLabel* l : f.findChildren<QLabel*>()) captions << l->text().trimmed();
-    for (const QAction* a : f.findChildren<QAction*>()) captions << a->text().trimmed();
+    auto add = [&](const QString& text) { captions << text.simplified(); };
+    for (const QWidget* w : f.findChildren<QWidget*>()) {
+        add(w->toolTip());  // icon buttons are named by their hints
+        add(w->windowTitle());
+    }
+    for (const QAbstractButton* b : f.findChildren<QAbstractButton*>()) add(b->text());
+    for (const QLabel* l : f.findChildren<QLabel*>()) add(l->text());
+    for (const QAction* a : f.findChildren<QAction*>()) add(a->text());
     for (const QTabWidget* t : f.findChildren<QTabWidget*>())
-        for (int i = 0; i < t->count(); ++i) captions << t->tabText(i);
+        for (int i = 0; i < t->count(); ++i) add(t->tabText(i));
+    for (const QComboBox* c : f.findChildren<QComboBox*>())
+        for (int i = 0; i < c->count(); ++i) add(c->itemText(i));
+    add(QStringLiteral("没有发现摄像头！！！"));  // the message without a camera
 
     const QString html = QString::fromUtf8(ReadAll(Path("help/help.html")));
     ASSERT_FALSE(html.isEmpty());
-    // Controls are written in bold, as their captions read.
-    const QRegularExpression bold(QStringLiteral("<b>([^<]+)</b>"));
-    int named = 0;
-    for (const QRegularExpressionMatch& m : bold.globalMatch(html)) {
-        EXPECT_TRUE(captions.contains(m.captured(1).trimmed())) << m.captured(1).toStdString();
-        ++named;
+    // Controls are written in bold or in quotes, as their captions read.
+    static const QRegularExpression named(QStringLiteral("<b>([^<]+)</b>|“([^”]+)”"));
+    QStringList unknown;
+    int count = 0;
+    for (const QRegularExpressionMatch& m : named.globalMatch(html)) {
+        const QString name = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).simplified();
+        if (!captions.contains(name)) unknown << name;
+        ++count;
     }
-    EXPECT_GT(named, 0);
-    // Names of controls the window never had.
-    for (const char* gone : {"打开图片", "输出文字", "打印选中的大头贴", "打印当前图片"})
-        EXPECT_FALSE(html.contains(QString::fromUtf8(gone))) << gone;
+    EXPECT_GT(count, 40);
+    EXPECT_TRUE(unknown.isEmpty()) << unknown.join(", ").toStdString();
 }
 
 }  // namespace
