@@ -221,6 +221,35 @@ TEST_F(EffectsTest, PreviewsFollowEveryWayTheSheetComesIntoView) {
     }
 }
 
+// A landscape picture opened from the portrait list shows the landscape sheet and draws its
+// previews at once; the show that comes with it draws nothing more.
+TEST_F(EffectsTest, ASheetSwitchDrawsThePreviewsOnce) {
+    TestForm& f = Start();
+    f.show();
+    Choose({Picture("tall.bmp", 90, 120, true), Picture("wide.bmp", 160, 120, true)});
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+    f.TePageCon_Frame->setCurrentWidget(f.TeTeXiaoFrm_Sheet);
+    Open(f.TePic_Main_list, 0);  // to the portrait page
+    Settle();
+    int drawn = 0;
+    const std::function<void()> shown = f.TXBrowser->Shown;
+    f.TXBrowser->Shown = [&] {
+        ++drawn;
+        shown();
+    };
+    Open(f.TePic_Main_listShu, 1);  // back to the landscape page, "特效" already current
+    ASSERT_TRUE(f.TeTeXiaoFrm_Sheet->isVisible());
+    EXPECT_EQ(Shown(f.TXBrowser->NoneCell()),
+              StretchNearest(ReadPictureFile("wide.bmp"), 80, 60));  // drawn at once
+    Settle();
+    EXPECT_EQ(drawn, 0);
+    // Leaving the page and coming back draws them once.
+    f.TePgCon_Main->setCurrentWidget(f.TeTabSheet_DTT);
+    f.TePgCon_Main->setCurrentWidget(f.TePgCon_Sheet_Edit);
+    Settle();
+    EXPECT_EQ(drawn, 1);
+}
+
 // The photo sticker: an effect is kept in "TempTX.bmp", a stamp placed afterwards goes over
 // the sticker with that effect, "恢复到原图" forgets it.
 TEST_F(EffectsTest, StickerEffectStaysUnderAStampUntilRestored) {
