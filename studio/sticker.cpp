@@ -153,6 +153,7 @@ void TfrmBasicMainForm_Action::TeBtn_DTT_EndClick() {
     TeBtn_DTT_Start->setEnabled(true);
     TeBtn_DTT_Save->setEnabled(true);
     TeBtn_DTT_End->setEnabled(false);
+    DTTTXBrowser->PreviewWhenShown();  // the restore cell shows the last camera picture
 }
 
 void TfrmBasicMainForm_Action::CameraFailed(const QString& reason) {
