@@ -1,6 +1,7 @@
 #include "studio/pictures.h"
 
 #include <QBoxLayout>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -209,6 +210,11 @@ void Form::DeleteTickedPictures(QListWidget* list) {
     if (list->count() < 1) return;
     if (MessageBox::confirm(this, QStringLiteral("真的要删除打钩的图片吗？")) != MessageBox::kYes)
         return;
+    // A one-selection list moves the selection onto the neighbour of a removed current
+    // entry, making a picture the user never opened the current one. Without a current
+    // entry nothing moves and the entries that stay keep their own marks.
+    for (QListWidget* each : {TePic_Main_list, TePic_Main_listShu})
+        each->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     for (int i = list->count() - 1; i >= 0; --i) {
         if (list->item(i)->checkState() != Qt::Checked) continue;
         delete TePic_Main_listShu->takeItem(i);

@@ -8,6 +8,7 @@
 #include <QtTest/QTest>
 
 #include "core/codec.h"
+#include "core/effecttable.h"
 #include "platform/dialogs.h"
 #include "studio/pictures.h"
 #include "studio/scratchfiles.h"
@@ -125,6 +126,67 @@ TEST_F(PictureLists, DeleteTickedAndDeleteAllAskFirst) {
     messages_.clear();
     QTest::mouseClick(f.TeButton1, Qt::LeftButton);  // an empty list asks nothing
     EXPECT_TRUE(messages_.isEmpty());
+}
+
+// "删除" of the shown entry: no neighbour becomes the current picture, so neither an
+// unstacked effect nor "恢复到原图" loads a picture the user never opened, and the settings
+// written at exit name none. Entries that stay keep their own selection.
+TEST_F(PictureLists, DeletingTheShownEntrySelectsNoNeighbour) {
+    for (const bool fromShu : {false, true}) {
+        SCOPED_TRACE(fromShu ? "portrait list" : "landscape list");
+        TestForm& f = Start();
+        QStringList files;
+        for (int i = 0; i < 4; ++i) {  // wide ones, or tall ones for the portrait list
+            const int w = fromShu ? 30 + i : 60 + i, h = fromShu ? 60 : 30;
+            files << Picture(QStringLiteral("d%1.bmp").arg(i), w, h);
+        }
+        Choose(files);
+        QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+        QListWidget* own = fromShu ? f.TePic_Main_listShu : f.TePic_Main_list;
+        QListWidget* other = fromShu ? f.TePic_Main_list : f.TePic_Main_listShu;
+        BitmapLayer* layer = fromShu ? f.FShuPicLayer : f.FHengPicLayer;
+        // Clicked, as a user does: the entry becomes the current one and the selected one.
+        own->setCurrentRow(1);
+        other->setCurrentRow(1);
+        emit own->itemDoubleClicked(own->item(1));
+        const Bitmap32 shown = layer->bitmap();
+        ASSERT_EQ(shown.at(0, 0), 0xFF204060u + (fromShu ? 31 : 61));
+        own->item(1)->setCheckState(Qt::Checked);
+        own->item(3)->setCheckState(Qt::Checked);
+        QTest::mouseClick(fromShu ? f.TeButton29 : f.TeBtn_DeleteFile, Qt::LeftButton);
+        ASSERT_EQ(Entries(own), J({files[0], files[2]}));
+        EXPECT_TRUE(Selected(f.TePic_Main_list).isEmpty());
+        EXPECT_TRUE(Selected(f.TePic_Main_listShu).isEmpty());
+        EXPECT_TRUE(layer->bitmap() == shown) << std::hex << layer->bitmap().at(0, 0);
+
+        fromShu ? f.Img_TxShuNullDblClick() : f.Img_TxNullDblClick();
+        EXPECT_TRUE(layer->bitmap() == shown) << std::hex << layer->bitmap().at(0, 0);
+        fromShu ? f.ShowTXShuPage(1) : f.ShowTXPage(1);
+        const QString effect = (fromShu ? f.TXShuPageNames : f.TXPageNames)[0];
+        fromShu ? f.ApplyTXShu(0) : f.ApplyTX(0);
+        Bitmap32 expected = shown;
+        ApplyTXByName(effect.toStdString(), expected);
+        // On what is shown: nothing reloaded.
+        EXPECT_TRUE(layer->bitmap() == expected) << std::hex << layer->bitmap().at(0, 0);
+
+        // A delete that leaves the selected entry keeps it selected, in its new row.
+        own->setCurrentRow(1);
+        other->setCurrentRow(1);
+        emit own->itemDoubleClicked(own->item(1));
+        own->item(0)->setCheckState(Qt::Checked);
+        QTest::mouseClick(fromShu ? f.TeButton29 : f.TeBtn_DeleteFile, Qt::LeftButton);
+        EXPECT_EQ(Selected(own), QList<int>{0});
+        EXPECT_EQ(Selected(other), QList<int>{0});
+        EXPECT_EQ(own->item(0)->text(), files[2]);
+        own->item(0)->setCheckState(Qt::Checked);
+        QTest::mouseClick(fromShu ? f.TeButton29 : f.TeBtn_DeleteFile, Qt::LeftButton);
+        EXPECT_EQ(own->count(), 0);
+        EXPECT_TRUE(messages_.size() == 3) << messages_.join("\n").toStdString();
+        messages_.clear();
+        Close();
+        EXPECT_TRUE(ReadAll(Path("ZorvIni.ini")).contains("CurrPic=-1\r\n"));
+        QFile::remove(Path("ZorvIni.ini"));
+    }
 }
 
 // Only the current picture stays in memory; it goes when its entry goes.
