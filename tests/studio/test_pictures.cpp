@@ -213,6 +213,43 @@ TEST_F(PictureLists, CacheHoldsOnlyTheCurrentPicture) {
     EXPECT_TRUE(f.FPictureCache.empty());
 }
 
+// A JPEG is cached at the smallest scale that still covers both picture layers (804 x 804
+// here), a smaller one whole; the file's own shape decides the sheet, also when the reduced
+// picture came out square (1610 x 1609 at 4/8 is 805 x 805).
+TEST_F(PictureLists, JpegsAreCachedAtTheLayerSizeAndOpenByTheirOwnShape) {
+    ScreenInfo::setOverride({1280, 1024});
+    TestForm& f = Start();
+    auto jpeg = [this](const char* name, int w, int h) {
+        Bitmap24 bmp(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) bmp.setRgb(x, y, (x * 0x0B0D07u + y * 0x051309u) & 0xFFFFFF);
+        const QString path = Path(QString::fromLatin1(name));
+        WriteJpegFile(NativePath(path), bmp);
+        return path;
+    };
+    const QString wide = jpeg("wide.jpg", 1610, 1609), small = jpeg("small.jpg", 700, 500);
+    Choose({wide, small});
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+
+    Open(f.TePic_Main_listShu, 0);
+    ASSERT_EQ(f.FPictureCache.count(wide), 1u);
+    const CachedListPicture& cached = f.FPictureCache.at(wide);
+    EXPECT_EQ(cached.width(), 805);
+    EXPECT_EQ(cached.height(), 805);
+    EXPECT_EQ(cached.FileWidth, 1610);
+    EXPECT_EQ(cached.FileHeight, 1609);
+    EXPECT_TRUE(static_cast<const Bitmap32&>(cached) == ReadJpegFile32(NativePath(wide), 804, 804));
+    EXPECT_EQ(f.TePgCon_Main->currentWidget(), f.TePgCon_Sheet_Edit);  // wide: landscape
+    EXPECT_EQ(f.FZorvStyle, 1);
+    EXPECT_TRUE(f.FHengPicLayer->bitmap() == StretchNearest(cached, 804, 600));
+
+    Open(f.TePic_Main_list, 1);
+    const Bitmap32 whole = ReadPictureFile(NativePath(small));
+    EXPECT_TRUE(static_cast<const Bitmap32&>(f.FPictureCache.at(small)) == whole);
+    EXPECT_TRUE(f.FHengPicLayer->bitmap() == StretchNearest(whole, 804, 600));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
 struct PlaceCase {
     friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.screen.width(); }
     QSize screen;
