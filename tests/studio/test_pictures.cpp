@@ -136,7 +136,7 @@ TEST_F(PictureLists, DeletingTheShownEntrySelectsNoNeighbour) {
         SCOPED_TRACE(fromShu ? "portrait list" : "landscape list");
         TestForm& f = Start();
         QStringList files;
-        for (int i = 0; i < 4; ++i) {  // wide ones, or tall ones for the portrait list
+        for (int i = 0; i < 5; ++i) {  // wide ones, or tall ones for the portrait list
             const int w = fromShu ? 30 + i : 60 + i, h = fromShu ? 60 : 30;
             files << Picture(QStringLiteral("d%1.bmp").arg(i), w, h);
         }
@@ -144,17 +144,30 @@ TEST_F(PictureLists, DeletingTheShownEntrySelectsNoNeighbour) {
         QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
         QListWidget* own = fromShu ? f.TePic_Main_listShu : f.TePic_Main_list;
         QListWidget* other = fromShu ? f.TePic_Main_list : f.TePic_Main_listShu;
+        QPushButton* remove = fromShu ? f.TeButton29 : f.TeBtn_DeleteFile;
         BitmapLayer* layer = fromShu ? f.FShuPicLayer : f.FHengPicLayer;
         // Clicked, as a user does: the entry becomes the current one and the selected one.
-        own->setCurrentRow(1);
-        other->setCurrentRow(1);
-        emit own->itemDoubleClicked(own->item(1));
+        auto open = [&](int row) {
+            own->setCurrentRow(row);
+            other->setCurrentRow(row);
+            emit own->itemDoubleClicked(own->item(row));
+        };
+
+        // A delete that leaves the shown entry keeps it selected, in its new row.
+        open(2);
+        own->item(0)->setCheckState(Qt::Checked);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        ASSERT_EQ(Entries(own), J({files[1], files[2], files[3], files[4]}));
+        EXPECT_EQ(Selected(own), QList<int>{1});
+        EXPECT_EQ(Selected(other), QList<int>{1});
+
+        // The shown entry goes: nothing else becomes selected.
         const Bitmap32 shown = layer->bitmap();
-        ASSERT_EQ(shown.at(0, 0), 0xFF204060u + (fromShu ? 31 : 61));
+        ASSERT_EQ(shown.at(0, 0), 0xFF204060u + (fromShu ? 32 : 62));
         own->item(1)->setCheckState(Qt::Checked);
         own->item(3)->setCheckState(Qt::Checked);
-        QTest::mouseClick(fromShu ? f.TeButton29 : f.TeBtn_DeleteFile, Qt::LeftButton);
-        ASSERT_EQ(Entries(own), J({files[0], files[2]}));
+        QTest::mouseClick(remove, Qt::LeftButton);
+        ASSERT_EQ(Entries(own), J({files[1], files[3]}));
         EXPECT_TRUE(Selected(f.TePic_Main_list).isEmpty());
         EXPECT_TRUE(Selected(f.TePic_Main_listShu).isEmpty());
         EXPECT_TRUE(layer->bitmap() == shown) << std::hex << layer->bitmap().at(0, 0);
@@ -168,24 +181,15 @@ TEST_F(PictureLists, DeletingTheShownEntrySelectsNoNeighbour) {
         ApplyTXByName(effect.toStdString(), expected);
         // On what is shown: nothing reloaded.
         EXPECT_TRUE(layer->bitmap() == expected) << std::hex << layer->bitmap().at(0, 0);
-
-        // A delete that leaves the selected entry keeps it selected, in its new row.
-        own->setCurrentRow(1);
-        other->setCurrentRow(1);
-        emit own->itemDoubleClicked(own->item(1));
-        own->item(0)->setCheckState(Qt::Checked);
-        QTest::mouseClick(fromShu ? f.TeButton29 : f.TeBtn_DeleteFile, Qt::LeftButton);
-        EXPECT_EQ(Selected(own), QList<int>{0});
-        EXPECT_EQ(Selected(other), QList<int>{0});
-        EXPECT_EQ(own->item(0)->text(), files[2]);
-        own->item(0)->setCheckState(Qt::Checked);
-        QTest::mouseClick(fromShu ? f.TeButton29 : f.TeBtn_DeleteFile, Qt::LeftButton);
-        EXPECT_EQ(own->count(), 0);
-        EXPECT_TRUE(messages_.size() == 3) << messages_.join("\n").toStdString();
+        EXPECT_EQ(messages_.size(), 2) << messages_.join("\n").toStdString();
         messages_.clear();
+
         Close();
         EXPECT_TRUE(ReadAll(Path("ZorvIni.ini")).contains("CurrPic=-1\r\n"));
+        EXPECT_EQ(QString::fromUtf8(ReadAll(Path("SelectFile.txt"))),
+                  files[1] + "\r\n" + files[3] + "\r\n");
         QFile::remove(Path("ZorvIni.ini"));
+        QFile::remove(Path("SelectFile.txt"));
     }
 }
 
