@@ -1,6 +1,7 @@
 // The photo-sticker camera, saving stickers and the list of saved stickers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -89,6 +90,46 @@ TEST_F(StudioTest, CameraPreviewsTheTestPatternMirroredAndEnterEndsIt) {
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 
+// Counts the Enter presses that reach a widget.
+class EnterSpy : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) ++count;
+        }
+        return false;
+    }
+};
+
+// Enter ends the capture wherever the focus is, and does nothing else: the focused box keeps
+// its tick and the key travels no further. Without a capture it is passed on as usual.
+TEST_F(StudioTest, EnterOnTheMirrorBoxEndsTheCaptureAndLeavesTheBox) {
+    TestForm& f = Start();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.CaptureFactory = [] { return std::make_unique<TestPatternDevice>(); };
+    EnterSpy box, tab;
+    f.TeChk_DTTJX->installEventFilter(&box);
+    f.TeTabSheet_DTT->installEventFilter(&tab);
+    ASSERT_TRUE(f.TeChk_DTTJX->isChecked());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        f.TeBtn_DTT_Start->click();
+        ASSERT_TRUE(f.FCameraOn);
+        f.TeChk_DTTJX->setFocus();
+        ASSERT_TRUE(f.TeChk_DTTJX->hasFocus());
+        QTest::keyClick(f.TeChk_DTTJX, key);
+        EXPECT_FALSE(f.FCameraOn) << key;
+        EXPECT_TRUE(f.TeChk_DTTJX->isChecked()) << key;
+        EXPECT_TRUE(f.FDTTMirror) << key;
+    }
+    EXPECT_EQ(box.count + tab.count, 0);
+    QTest::keyClick(f.TeChk_DTTJX, Qt::Key_Return);
+    EXPECT_EQ(box.count, 1);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
 TEST_F(StudioTest, CameraFailuresEndTheCaptureWithOneMessage) {
     TestForm& f = Start();
     FakeCamera* camera = nullptr;
@@ -161,18 +202,24 @@ TEST_F(StudioTest, SavedStickersGoToTheListAndItsButtons) {
     const Bitmap32 plain = f.Img_DTT_Main->renderToBitmap();
     f.SelectDTTLayer(f.FDTTTextLayer);
 
+    // The dialog adds ".bmp" to a bare name, so it asks before replacing "一号.bmp".
     const struct {
         const char* typed;
         const char* saved;
         bool jpeg;
-    } names[] = {{"stickers/一号", "stickers/一号.bmp", false},
-                 {"stickers/two.JPG", "stickers/two.JPG", true},
-                 {"stickers/一号", "stickers/一号.bmp", false}};
+        bool asked;
+    } names[] = {{"stickers/一号", "stickers/一号.bmp", false, false},
+                 {"stickers/two.JPG", "stickers/two.JPG", true, false},
+                 {"stickers/一号", "stickers/一号.bmp", false, true}};
     for (const auto& n : names) {
-        AnswerFileDialog(f.TeSaveDTTPic_Dlg, Path(n.typed));
+        const auto asked = AnswerFileDialog(Path(n.typed));
         f.TeBtn_DTT_Save->click();
         ASSERT_TRUE(QFile::exists(Path(n.saved))) << n.saved;
         EXPECT_EQ(ReadAll(Path(n.saved)).left(2), n.jpeg ? QByteArray("\xFF\xD8") : QByteArray("BM"));
+        ASSERT_EQ(asked->size(), n.asked ? 1 : 0) << n.saved;
+        if (n.asked) {
+            EXPECT_TRUE(asked->at(0).contains(QStringLiteral("一号.bmp"))) << asked->at(0).toStdString();
+        }
     }
     EXPECT_TRUE(f.FDTTSaved);
     EXPECT_EQ(f.FSelDTTLayer, f.FDTTTextLayer);
@@ -183,9 +230,14 @@ TEST_F(StudioTest, SavedStickersGoToTheListAndItsButtons) {
         EXPECT_EQ(f.TeListBox_DTT->item(i)->checkState(), Qt::Unchecked);
     }
 
-    // Cancel writes nothing and adds nothing.
-    AnswerFileDialog(f.TeSaveDTTPic_Dlg, QString());
+    // Cancel, and No to the overwrite question, write nothing and add nothing.
+    AnswerFileDialog(QString());
     f.TeBtn_DTT_Save->click();
+    WriteAll(Path("stickers/keep.bmp"), "keep");
+    const auto asked = AnswerFileDialog({Path("stickers/keep"), QString(), false});
+    f.TeBtn_DTT_Save->click();
+    EXPECT_EQ(asked->size(), 1);
+    EXPECT_EQ(ReadAll(Path("stickers/keep.bmp")), QByteArray("keep"));
     EXPECT_EQ(f.TeListBox_DTT->count(), 3);
 
     // The viewer shows the selected sticker.
