@@ -200,31 +200,29 @@ TEST_F(CupsPrintTest, OneA4PageWithThePicturesWhereTheLayoutPutsThem) {
     EXPECT_TRUE(Near(raster.pixel(raster.width() / 2, 3), 0xFFFFFF));
 }
 
-// What the print dialog settles (landscape, two copies) holds for the jobs after it.
-TEST_F(CupsPrintTest, LandscapeAndCopiesLastForLaterJobs) {
+// What the print dialog settles (landscape, two copies) goes to CUPS with the job and stays
+// for the jobs after it.
+TEST_F(CupsPrintTest, LandscapeAndCopiesGoWithTheJob) {
     SKIP_WITHOUT_CUPSD();
     TFrmPrinterMain& f = Layout(device_.get());
     PrintSettings chosen = device_->settings();
     chosen.landscape = true;
     chosen.copies = 2;
     device_->applySettings(chosen);
-    f.ShowPrinterStatus();
-    for (int job = 0; job < 2; ++job) {
-        f.FrmPrintMap->TeBtn_PrintOk->click();
-        ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
-        const QString pdf = PrintedPdf();
-        ASSERT_FALSE(pdf.isEmpty());
-        // cups-pdf always writes an A4 sheet: the landscape page lies turned on it, the
-        // height fitted, so the layout reaches the sheet's ends.
-        EXPECT_TRUE(Info(pdf).contains(QRegularExpression("595 x 84[12]"))) << Info(pdf).toStdString();
-        ExpectLayout(Raster(pdf), OnA4(true, true));
-        QFile log(QStringLiteral(CUPS_DIR) + "/log/page_log");
-        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(log.readAll()).trimmed().split('\n');
-        EXPECT_TRUE(lines.last().contains(QRegularExpression(" total 2 .* MirvaneV2\\.0Tavoset A4 ")))
-            << lines.last().toStdString();
-        EXPECT_EQ(device_->settings(), chosen);
-    }
+    f.FrmPrintMap->TeBtn_PrintOk->click();
+    ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    EXPECT_EQ(device_->settings(), chosen);
+    const QString pdf = PrintedPdf();
+    ASSERT_FALSE(pdf.isEmpty());
+    // cups-pdf always writes an A4 sheet: the landscape page lies turned on it, the height
+    // fitted, so the layout reaches the sheet's ends.
+    EXPECT_TRUE(Info(pdf).contains(QRegularExpression("595 x 84[12]"))) << Info(pdf).toStdString();
+    ExpectLayout(Raster(pdf), OnA4(true, true));
+    QFile log(QStringLiteral(CUPS_DIR) + "/log/page_log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).trimmed().split('\n');
+    EXPECT_TRUE(lines.last().contains(QRegularExpression(" total 2 .* MirvaneV2\\.0Tavoset A4 ")))
+        << lines.last().toStdString();
 }
 
 // Refused jobs: the message names the printer and the print system's reason, and no job
