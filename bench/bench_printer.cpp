@@ -68,7 +68,7 @@ class NullPrinter : public PrinterDevice {
     QSize pageSize() const override { return page; }
     void beginJob(const QString&) override {}
     void drawTile(const QImage& tile, QPoint) override { benchmark::DoNotOptimize(tile.constBits()); }
-    void endJob() override {}
+    QString endJob() override { return {}; }
     void abortJob() override {}
     bool setupDialog(QWidget*) override { return false; }
 };

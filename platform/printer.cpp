@@ -10,8 +10,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <string_view>
 
 #include "platform/bitmapimage.h"
 #include "core/errors.h"
@@ -21,6 +23,17 @@ namespace mv {
 namespace {
 
 [[noreturn]] void Refuse(const QString& text) { throw Error(text.toStdString()); }
+
+// The chosen file is replaced only by a whole copy: a failure keeps what was there.
+void WriteOutputFile(QFile& pdf, const QString& target) {
+    QSaveFile out(target);
+    bool ok = pdf.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
+    while (ok && !pdf.atEnd()) {
+        const QByteArray chunk = pdf.read(1 << 20);
+        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    if (!ok || !out.commit()) Refuse(QStringLiteral("文件“%1”无法写入").arg(target));
+}
 
 // Keeps one QPrinter for the whole run: what the dialog settles there is what every later job
 // uses. A job draws the page into a temporary PDF and only the finished file is handed on,
@@ -100,8 +113,8 @@ class SystemPrinter : public PrinterDevice {
         }
     }
     void drawTile(const QImage& tile, QPoint at) override { painter_.drawImage(at, tile); }
-    void endJob() override {
-        if (!pdf_) return;
+    QString endJob() override {
+        if (!pdf_) return {};
         // Finishing writes the PDF.
         const bool written = painter_.end();
         pdf_.reset();
@@ -109,12 +122,12 @@ class SystemPrinter : public PrinterDevice {
         const std::unique_ptr<QTemporaryFile> file = std::move(temp_);
         if (!written) Refuse(QStringLiteral("打印机“%1”未能完成打印").arg(currentPrinter()));
         if (!job_.outputFile.isEmpty()) {
-            QFile::remove(job_.outputFile);
-            if (!QFile::copy(file->fileName(), job_.outputFile))
-                Refuse(QStringLiteral("文件“%1”无法写入").arg(job_.outputFile));
-            return;
+            WriteOutputFile(*file, job_.outputFile);
+            return {};
         }
-        SubmitPdfToCups(file->fileName(), title_, job_);
+        QString held;
+        SubmitPdfToCups(file->fileName(), title_, job_, &held);
+        return held;
     }
     void abortJob() override {
         if (painter_.isActive()) painter_.end();
@@ -143,7 +156,8 @@ class SystemPrinter : public PrinterDevice {
 
 std::unique_ptr<PrinterDevice> CreateSystemPrinter() { return std::make_unique<SystemPrinter>(); }
 
-int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSettings& settings) {
+int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSettings& settings,
+                    QString* held) {
     cups_option_t* options = nullptr;
     int count = 0;
     const QByteArray copies = QByteArray::number(std::max(1, settings.copies));
@@ -163,12 +177,18 @@ int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSet
     // directory".
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
     if (!dest) refuse();
+    // A stopped queue takes the job and keeps it until someone starts the queue again.
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const bool stopped = state && std::string_view(state) == "5";
     cupsFreeDests(1, dest);
     // On a refusal libcups cancels a job it had created: nothing is left waiting.
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), QFile::encodeName(pdfFile).constData(),
                                    title.toUtf8().constData(), count, options);
     if (job <= 0) refuse();
     cupsFreeOptions(count, options);
+    if (stopped && held)
+        *held = QStringLiteral("打印机“%1”已停止，打印任务在队列中等待，打印机恢复后才会打印。")
+                    .arg(settings.printer);
     return job;
 }
 

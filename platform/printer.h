@@ -49,8 +49,9 @@ class PrinterDevice {
     // An opaque tile at its place on the page, in device pixels.
     virtual void drawTile(const QImage& tile, QPoint at) = 0;
     // Hands the whole page to the print system (or the chosen file); throws mv::Error naming
-    // the printer and the print system's reason when it is refused.
-    virtual void endJob() = 0;
+    // the printer and the print system's reason when it is refused. Returns what the user
+    // must know of a job that was taken but will not print yet (a stopped queue), else empty.
+    virtual QString endJob() = 0;
     // Drops a running job: nothing of it reaches the print system or the file.
     virtual void abortJob() = 0;
 
@@ -62,8 +63,10 @@ class PrinterDevice {
 std::unique_ptr<PrinterDevice> CreateSystemPrinter();
 
 // Submits a finished PDF to a CUPS queue with the settings' copies, orientation and paper.
-// Returns the job id; throws mv::Error naming the printer and the reason when refused.
-int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSettings& settings);
+// Returns the job id; throws mv::Error naming the printer and the reason when refused. A
+// queue that takes the job but is stopped sets held to the text that says so.
+int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSettings& settings,
+                    QString* held = nullptr);
 
 // The printer that prints: the default, else the first listed; empty without printers.
 QString ChoosePrinter(const PrinterDevice& device);

@@ -125,7 +125,8 @@ void TFrmPrintMap::TeBtn_PrintOkClick() {
         printer->abortJob();
         throw;
     }
-    printer->endJob();
+    const QString held = printer->endJob();
+    if (!held.isEmpty()) MessageBox::notice(this, held);
 }
 
 void TFrmPrintMap::TeButton1Click() {

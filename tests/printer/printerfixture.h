@@ -98,9 +98,10 @@ class FakePrinter : public PrinterDevice {
         painter_->drawImage(QRectF(QPointF(at) / paperDivisor, QSizeF(tile.size()) / paperDivisor),
                             tile);
     }
-    void endJob() override {
+    QString endJob() override {
         painter_.reset();
         ++jobs;
+        return {};
     }
     void abortJob() override {
         painter_.reset();

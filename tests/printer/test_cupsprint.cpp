@@ -67,7 +67,7 @@ class FailingDraw : public PrinterDevice {
         if (++tiles_ > 3) throw Error("the printer ran out of memory");
         inner_.drawTile(tile, at);
     }
-    void endJob() override { inner_.endJob(); }
+    QString endJob() override { return inner_.endJob(); }
     void abortJob() override { inner_.abortJob(); }
     bool setupDialog(QWidget* parent) override { return inner_.setupDialog(parent); }
 
@@ -263,6 +263,27 @@ TEST_F(CupsPrintTest, RefusedJobsAreReportedAndLeaveNothing) {
         EXPECT_TRUE(QDir(work_.path()).entryList({"MirvanePrint-*"}).isEmpty()) << "temporary PDF left";
         form_.reset();
     }
+}
+
+// A stopped queue takes the job and holds it: the user is told it waits.
+TEST_F(CupsPrintTest, AStoppedQueueSaysTheJobWaits) {
+    SKIP_WITHOUT_CUPSD();
+    TFrmPrinterMain& f = Layout(device_.get());
+    int code = 0;
+    RunTool("cupsdisable", {"PDF"}, &code);
+    ASSERT_EQ(code, 0);
+    struct Restore {
+        ~Restore() {
+            int code = 0;
+            RunTool("cancel", {"-a", "PDF"}, &code);
+            RunTool("cupsenable", {"PDF"}, &code);
+            EXPECT_EQ(code, 0) << "could not start the PDF printer again";
+        }
+    } restore;
+    f.FrmPrintMap->TeBtn_PrintOk->click();
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith("打印机“PDF”已停止，打印任务在队列中等待")) << messages_[0].toStdString();
+    EXPECT_TRUE(PendingJobs().contains("PDF-")) << "the job is not waiting";
 }
 
 // Drawing fails half way: the message, and nothing reaches the print system.
