@@ -43,6 +43,23 @@ QString FilterSuffix(const QString& filter) {
     return pattern.match(filter).captured(1);
 }
 
+// Qt adds the default suffix only to a name without a dot: a name ending in dots ("x.")
+// has no extension either, so it is made bare first and gets the chosen type's.
+class SavePictureDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override {
+        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            const QString name = edit->text();
+            const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+            qsizetype end = name.size();
+            while (end > slash + 1 && name.at(end - 1) == QLatin1Char('.')) --end;
+            if (end < name.size() && end > slash + 1) edit->setText(name.left(end));
+        }
+        QFileDialog::accept();
+    }
+};
+
 }  // namespace
 
 double TfrmBasicMainForm_Action::FullScreenScale(QSize picture, QSize screen, double scale) {
@@ -78,7 +95,7 @@ QFileDialog* TfrmBasicMainForm_Action::SaveDialog(QFileDialog*& slot, const char
     // Qt's own dialog, so it wears the skin like every other window; it asks before
     // overwriting. A bare name gets the chosen filter's extension inside the dialog, so the
     // question is about the name that is then written.
-    auto* dialog = new QFileDialog(this, title);
+    auto* dialog = new SavePictureDialog(this, title);
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setAcceptMode(QFileDialog::AcceptSave);

@@ -50,7 +50,8 @@ TEST_F(StudioTest, SaveNamesChooseTheFormatByTheLastExtension) {
                  {"c.Jpg", kJpg, "c.Jpg", true},          {"d.jpg.bmp", kJpg, "d.jpg.bmp", false},
                  {"e.bmp", kJpeg, "e.bmp", false},        {"f", kJpg, "f.jpg", true},
                  {"g", kJpeg, "g.jpeg", true},            {"h", kBmp, "h.bmp", false},
-                 {"i.png", kJpg, "i.png", false},         {"相片 j", kJpg, "相片 j.jpg", true}};
+                 {"i.png", kJpg, "i.png", false},         {"相片 j", kJpg, "相片 j.jpg", true},
+                 {"k.", kJpg, "k.jpg", true},             {"l..", kBmp, "l.bmp", false}};
     for (const auto& c : cases) {
         const QString path = Path(QStringLiteral("out/") + QString::fromUtf8(c.saved));
         f.SelectHengLayer(f.FHengTextLayer);

@@ -202,7 +202,8 @@ TEST_F(StudioTest, SavedStickersGoToTheListAndItsButtons) {
     const Bitmap32 plain = f.Img_DTT_Main->renderToBitmap();
     f.SelectDTTLayer(f.FDTTTextLayer);
 
-    // The dialog adds ".bmp" to a bare name, so it asks before replacing "一号.bmp".
+    // The dialog adds ".bmp" to a bare name (trailing dots are no extension), so it asks
+    // before replacing "一号.bmp".
     const struct {
         const char* typed;
         const char* saved;
@@ -210,7 +211,7 @@ TEST_F(StudioTest, SavedStickersGoToTheListAndItsButtons) {
         bool asked;
     } names[] = {{"stickers/一号", "stickers/一号.bmp", false, false},
                  {"stickers/two.JPG", "stickers/two.JPG", true, false},
-                 {"stickers/一号", "stickers/一号.bmp", false, true}};
+                 {"stickers/一号..", "stickers/一号.bmp", false, true}};
     for (const auto& n : names) {
         const auto asked = AnswerFileDialog(Path(n.typed));
         f.TeBtn_DTT_Save->click();
