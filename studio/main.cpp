@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "platform/firstpaint.h"
 #include "platform/singleinstance.h"
 #include "studio/basicmainform_action.h"
 #include "studio/flash.h"
@@ -34,6 +35,7 @@ int ProgramMain(QApplication& app) {
     splash.close();
     // Without a window manager a maximised state is not applied; take the screen ourselves.
     if (QScreen* screen = form.screen()) form.setGeometry(screen->availableGeometry());
+    mv::QuitAfterFirstPaint::installIfAsked(&form);
     form.showMaximized();
     return app.exec();
 }

@@ -1,0 +1,41 @@
+// Ends the process once a window has painted for the first time, when
+// MIRVANE_QUIT_AFTER_FIRST_PAINT is set: start-up measurements time whole processes up to the
+// first picture on screen. Nothing is saved on that way out.
+#pragma once
+#include <unistd.h>
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
+namespace mv {
+
+class QuitAfterFirstPaint : public QObject {
+  public:
+    // Installed only when the variable is set, so ordinary runs carry nothing.
+    static void installIfAsked(QWidget* window) {
+        if (qEnvironmentVariableIsSet("MIRVANE_QUIT_AFTER_FIRST_PAINT")) new QuitAfterFirstPaint(window);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            // Queued behind the flush of the backing store; the round trip to the display
+            // makes sure the picture reached it. Tear-down is not part of a start.
+            QTimer::singleShot(0, this, [] {
+                QGuiApplication::sync();
+                ::_exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    explicit QuitAfterFirstPaint(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    bool done_ = false;
+};
+
+}  // namespace mv
