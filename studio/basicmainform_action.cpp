@@ -60,6 +60,7 @@ void TfrmBasicMainForm_Action::InitMainWindow() {
     TfrmBasicMainForm_DB::InitMainWindow();
     Step("ShowWindow");
     setWindowState(windowState() | Qt::WindowMaximized);
+    if (!FScratchWritable) return;  // said at start: the folder keeps what it has
     // The sticker canvas was built from the file the last run left; refresh it for the next.
     // The copy replaces the old file in one step, so a missing sample never loses it.
     const QString fresh = QString::fromLatin1(files::DTTTempBmp) + QStringLiteral(".new");
@@ -87,7 +88,8 @@ void TfrmBasicMainForm_Action::InitState() {
     FCameraStarted = false;
     FDTTHover = FYZhDTTHover = -1;
     FDTTTXSlot = -1;
-    QFile::remove(QString::fromLatin1(files::TempTXBmp));  // no effect applied yet this run
+    // No effect applied yet this run.
+    if (FScratchWritable) QFile::remove(QString::fromLatin1(files::TempTXBmp));
     FTXHistory.clear();
     FWebBackCount = FWebForwardCount = 0;
     FWebWentBack = FWebWentForward = false;
