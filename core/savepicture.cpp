@@ -32,15 +32,6 @@ SaveFormat SaveFormatFor(std::string_view fileName) {
     return ext == "jpg" || ext == "jpeg" ? SaveFormat::Jpeg : SaveFormat::Bmp;
 }
 
-std::string WithBmpExtension(std::string fileName) {
-    const std::string_view name = OwnName(fileName);
-    if (name.find('.') == std::string_view::npos || name.back() == '.') {
-        if (!name.empty() && name.back() == '.') fileName.pop_back();
-        fileName += ".bmp";
-    }
-    return fileName;
-}
-
 void SavePictureFile(const std::string& fileName, const Bitmap32& picture) {
     if (SaveFormatFor(fileName) == SaveFormat::Jpeg)
         WriteJpegFile(fileName, ToBitmap24(picture), 90);

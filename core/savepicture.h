@@ -14,9 +14,6 @@ enum class SaveFormat { Jpeg, Bmp };
 // JPEG; everything else (".bmp", another extension, none) is BMP. Folders play no part.
 SaveFormat SaveFormatFor(std::string_view fileName);
 
-// The name with ".bmp" appended when its own name has no extension.
-std::string WithBmpExtension(std::string fileName);
-
 // JPEG at quality 90 of the picture's colours, or a 32-bit BMP; through a temporary file
 // and a rename, so an existing file survives a failed write. Throws mv::FileError.
 void SavePictureFile(const std::string& fileName, const Bitmap32& picture);

@@ -315,7 +315,9 @@ public:
                                       const QString& hint);
     // Runs a handler on click inside the guard that shows its errors.
     void BindClick(QAbstractButton* button, void (TfrmBasicMainForm_Action::*handler)());
-    QFileDialog* SaveDialog(const char* name, const QString& title, const QStringList& filters);
+    // The save dialog in slot, built at its first use (start-up does without it).
+    QFileDialog* SaveDialog(QFileDialog*& slot, const char* name, const QString& title,
+                            const QStringList& filters);
     // Empties the name field, so that the next save starts with an empty name.
     static void ClearDialogName(QFileDialog* dialog);
     // The picture scale of full screen: the command's own, less when the picture would
@@ -327,7 +329,7 @@ public:
     QPushButton* TeBtn_FullScreen = nullptr;
     QPushButton* TeButton38 = nullptr;
     QPushButton* TeButton37 = nullptr;
-    QFileDialog* TeSavePic_Dlg = nullptr;
+    QFileDialog* TeSavePic_Dlg = nullptr;  // null until the first save
     QWidget* FrmFullScreen = nullptr;  // frameless top-level window of the full-screen view
     ImageView* ImgView_EditFullScreen = nullptr;
     double FFullScreenScale = kHengFullScreenScale;
@@ -358,7 +360,7 @@ public:
     QPushButton* TeBtn_DTTDelAllFile = nullptr;
     QPushButton* TeBtn_DTTDelFile = nullptr;
     QTimer* Tme_DTT = nullptr;
-    QFileDialog* TeSaveDTTPic_Dlg = nullptr;
+    QFileDialog* TeSaveDTTPic_Dlg = nullptr;  // null until the first sticker save
     TFrm_ShowDTT* frm_ShowDTT = nullptr;
     std::unique_ptr<CaptureDevice> FCapture;
     // Makes the camera at each start; empty means MIRVANE_CAMERA decides.

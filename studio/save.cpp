@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <algorithm>
 
@@ -35,6 +36,12 @@ struct AtExit {
 };
 template <class F>
 AtExit(F) -> AtExit<F>;
+
+// The extension a name filter lists first: "JPEG Image File (*.jpeg)" gives "jpeg".
+QString FilterSuffix(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([^\\s;)]+)"));
+    return pattern.match(filter).captured(1);
+}
 
 }  // namespace
 
@@ -65,16 +72,22 @@ void TfrmBasicMainForm_Action::BindClick(QAbstractButton* button,
             [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
 }
 
-QFileDialog* TfrmBasicMainForm_Action::SaveDialog(const char* name, const QString& title,
-                                                 const QStringList& filters) {
+QFileDialog* TfrmBasicMainForm_Action::SaveDialog(QFileDialog*& slot, const char* name,
+                                                 const QString& title, const QStringList& filters) {
+    if (slot) return slot;
     // Qt's own dialog, so it wears the skin like every other window; it asks before
-    // overwriting and adds no extension.
+    // overwriting. A bare name gets the chosen filter's extension inside the dialog, so the
+    // question is about the name that is then written.
     auto* dialog = new QFileDialog(this, title);
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters(filters);
+    dialog->setDefaultSuffix(FilterSuffix(filters.value(0)));
+    connect(dialog, &QFileDialog::filterSelected, dialog,
+            [dialog](const QString& filter) { dialog->setDefaultSuffix(FilterSuffix(filter)); });
+    slot = dialog;
     return dialog;
 }
 
@@ -115,11 +128,6 @@ void TfrmBasicMainForm_Action::BuildSaveControls() {
     BindClick(TeButton7, &TfrmBasicMainForm_Action::TeButton7Click);
     BindClick(TeButton40, &TfrmBasicMainForm_Action::TeButton40Click);
 
-    TeSavePic_Dlg = SaveDialog("TeSavePic_Dlg", QStringLiteral("保存图片"),
-                               {QStringLiteral("JPEG Image File (*.jpg)"),
-                                QStringLiteral("JPEG Image File (*.jpeg)"),
-                                QStringLiteral("Bitmaps (*.bmp)")});
-
     // The full-screen view is a window of its own, so the main window stays as it is.
     FrmFullScreen = new QWidget(this, Qt::Window | Qt::FramelessWindowHint);
     FrmFullScreen->setObjectName(QStringLiteral("FrmFullScreen"));
@@ -157,8 +165,12 @@ void TfrmBasicMainForm_Action::FlattenViewToFile(ImageView* view) {
 }
 
 void TfrmBasicMainForm_Action::SavePictureAs(ImageView* view) {
-    if (TeSavePic_Dlg->exec() != QDialog::Accepted) return;
-    const QString name = TeSavePic_Dlg->selectedFiles().value(0);
+    QFileDialog* dialog = SaveDialog(TeSavePic_Dlg, "TeSavePic_Dlg", QStringLiteral("保存图片"),
+                                     {QStringLiteral("JPEG Image File (*.jpg)"),
+                                      QStringLiteral("JPEG Image File (*.jpeg)"),
+                                      QStringLiteral("Bitmaps (*.bmp)")});
+    if (dialog->exec() != QDialog::Accepted) return;
+    const QString name = dialog->selectedFiles().value(0);
     if (name.isEmpty()) return;
     AtExit white{[view] { ClearToWhite(view); }};
     BusyCursor busy;
@@ -170,7 +182,7 @@ void TfrmBasicMainForm_Action::SavePictureAs(ImageView* view) {
                                      QString::fromStdString(e.what()));
         return;
     }
-    ClearDialogName(TeSavePic_Dlg);
+    ClearDialogName(dialog);
 }
 
 void TfrmBasicMainForm_Action::Btn_Pic_SaveClick() {
@@ -196,8 +208,14 @@ void TfrmBasicMainForm_Action::TeBtn_WallPaperClick() {
     }
     FlattenViewToFile(ImgView_Main_Edit_Img);
     // Never "temp.bmp": the next flatten would change the desktop's picture under it.
-    const QString file = WriteWallpaperFile(FProgramDir + QStringLiteral("Wallpaper"),
-                                            ImgView_Main_Edit_Img->bitmap());
+    QString file;
+    try {
+        file = WriteWallpaperFile(FProgramDir + QStringLiteral("Wallpaper"),
+                                  ImgView_Main_Edit_Img->bitmap());
+    } catch (const Error& e) {
+        MessageBox::notice(this, QStringLiteral("设置墙纸失败：") + QString::fromStdString(e.what()));
+        return;
+    }
     if (keyOpen) reg.writeString(QStringLiteral("WallPaper"), file);
     std::unique_ptr<WallpaperSetter> own;
     WallpaperSetter* setter = FWallpaperSetter.get();

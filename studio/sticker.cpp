@@ -95,9 +95,6 @@ void TfrmBasicMainForm_Action::BuildStickerControls() {
     Tme_DTT->setInterval(100);
     connect(Tme_DTT, &QTimer::timeout, this, [this] { Guarded(this, [&] { Tme_DTTTimer(); }); });
 
-    TeSaveDTTPic_Dlg = SaveDialog("TeSaveDTTPic_Dlg", QStringLiteral("保存大头贴"),
-                                  {QStringLiteral("Bitmaps (*.bmp)")});
-
     frm_ShowDTT = new TFrm_ShowDTT(this);
 
     BindClick(TeBtn_DTT_Start, &TfrmBasicMainForm_Action::TeBtn_DTT_StartClick);
@@ -191,11 +188,13 @@ void TfrmBasicMainForm_Action::TeBtn_DTT_SaveClick() {
 }
 
 void TfrmBasicMainForm_Action::SaveDTTPictureAs(ImageView* view) {
-    if (TeSaveDTTPic_Dlg->exec() != QDialog::Accepted) return;
-    const QString chosen = TeSaveDTTPic_Dlg->selectedFiles().value(0);
-    if (chosen.isEmpty()) return;
-    // The viewer reads by content, but other programs go by the extension.
-    const QString name = QString::fromStdString(WithBmpExtension(chosen.toStdString()));
+    // The dialog adds ".bmp" to a bare name: the viewer reads by content, but other
+    // programs go by the extension.
+    QFileDialog* dialog = SaveDialog(TeSaveDTTPic_Dlg, "TeSaveDTTPic_Dlg",
+                                     QStringLiteral("保存大头贴"), {QStringLiteral("Bitmaps (*.bmp)")});
+    if (dialog->exec() != QDialog::Accepted) return;
+    const QString name = dialog->selectedFiles().value(0);
+    if (name.isEmpty()) return;
     BusyCursor busy;
     Layer* keep = FSelDTTLayer;
     SelectDTTLayer(nullptr);
@@ -219,7 +218,7 @@ void TfrmBasicMainForm_Action::SaveDTTPictureAs(ImageView* view) {
     auto* item = new QListWidgetItem(name, TeListBox_DTT);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
-    ClearDialogName(TeSaveDTTPic_Dlg);
+    ClearDialogName(dialog);
 }
 
 // ---- the list of saved stickers ----

@@ -30,16 +30,6 @@ TEST(SavePicture, TheLastExtensionOfTheNameDecides) {
         {"/home/u/a.jpgx", mv::SaveFormat::Bmp},
     };
     for (const auto& c : cases) EXPECT_EQ(mv::SaveFormatFor(c.name), c.format) << c.name;
-
-    const struct {
-        const char* in;
-        const char* out;
-    } names[] = {
-        {"/t/sticker", "/t/sticker.bmp"},     {"/t/sticker.bmp", "/t/sticker.bmp"},
-        {"/t/sticker.jpg", "/t/sticker.jpg"}, {"/t/x.d/sticker", "/t/x.d/sticker.bmp"},
-        {"/t/sticker.", "/t/sticker.bmp"},    {"/t/贴纸", "/t/贴纸.bmp"},
-    };
-    for (const auto& n : names) EXPECT_EQ(mv::WithBmpExtension(n.in), n.out) << n.in;
 }
 
 class SavePictureFiles : public ::testing::Test {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -29,57 +30,93 @@ bool AllWhite(const ImageView* view) {
 
 QByteArray Head(const QString& path, int n) { return ReadAll(path).left(n); }
 
+const QString kJpg = QStringLiteral("JPEG Image File (*.jpg)");
+const QString kJpeg = QStringLiteral("JPEG Image File (*.jpeg)");
+const QString kBmp = QStringLiteral("Bitmaps (*.bmp)");
+
 TEST_F(StudioTest, SaveNamesChooseTheFormatByTheLastExtension) {
     TestForm& f = Start();
     ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    // Start-up builds no file dialog; the first save does, and later saves reuse it.
+    EXPECT_TRUE(f.findChildren<QFileDialog*>().isEmpty());
     QDir().mkpath(Path("out"));
+    // A typed extension decides; a bare name takes the chosen file type's.
     const struct {
-        const char* name;
+        const char* typed;
+        const QString& filter;
+        const char* saved;
         bool jpeg;
-    } cases[] = {{"a.jpg", true},      {"b.JPEG", true},  {"c.Jpg", true}, {"d.jpg.bmp", false},
-                 {"e.bmp", false},     {"f", false},      {"g.png", false}};
+    } cases[] = {{"a.jpg", kJpg, "a.jpg", true},          {"b.JPEG", kBmp, "b.JPEG", true},
+                 {"c.Jpg", kJpg, "c.Jpg", true},          {"d.jpg.bmp", kJpg, "d.jpg.bmp", false},
+                 {"e.bmp", kJpeg, "e.bmp", false},        {"f", kJpg, "f.jpg", true},
+                 {"g", kJpeg, "g.jpeg", true},            {"h", kBmp, "h.bmp", false},
+                 {"i.png", kJpg, "i.png", false},         {"相片 j", kJpg, "相片 j.jpg", true}};
     for (const auto& c : cases) {
-        const QString path = Path(QStringLiteral("out/") + c.name);
+        const QString path = Path(QStringLiteral("out/") + QString::fromUtf8(c.saved));
         f.SelectHengLayer(f.FHengTextLayer);
-        AnswerFileDialog(f.TeSavePic_Dlg, path);
+        const auto asked = AnswerFileDialog({Path(QStringLiteral("out/") + QString::fromUtf8(c.typed)), c.filter});
         f.Btn_Pic_Save->click();
-        ASSERT_TRUE(QFile::exists(path)) << c.name;
-        EXPECT_EQ(Head(path, 2), c.jpeg ? QByteArray("\xFF\xD8") : QByteArray("BM")) << c.name;
+        EXPECT_TRUE(asked->isEmpty()) << c.typed;
+        ASSERT_TRUE(QFile::exists(path)) << c.saved;
+        EXPECT_EQ(Head(path, 2), c.jpeg ? QByteArray("\xFF\xD8") : QByteArray("BM")) << c.saved;
         // The picture as the view shows it, at the view's size.
         const Bitmap32 saved = ReadPictureFile(path.toStdString());
-        EXPECT_EQ(saved.width(), 1024) << c.name;
-        EXPECT_EQ(saved.height(), 768) << c.name;
+        EXPECT_EQ(saved.width(), 1024) << c.saved;
+        EXPECT_EQ(saved.height(), 768) << c.saved;
         if (!c.jpeg) {
-            EXPECT_EQ(ReadAll(path).at(28), 32) << c.name;
+            EXPECT_EQ(ReadAll(path).at(28), 32) << c.saved;
         }
         // Layers over white again, nothing selected, and the next save starts empty.
-        EXPECT_TRUE(AllWhite(f.ImgView_Main_Edit_Img)) << c.name;
+        EXPECT_TRUE(AllWhite(f.ImgView_Main_Edit_Img)) << c.saved;
         EXPECT_EQ(f.FSelHengLayer, nullptr);
         EXPECT_TRUE(f.TeSavePic_Dlg->findChild<QLineEdit*>("fileNameEdit")->text().isEmpty());
     }
     EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files).size(), int(std::size(cases)));
+    EXPECT_EQ(f.findChildren<QFileDialog*>().size(), 1);
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 
     // Portrait: the turned view.
-    AnswerFileDialog(f.TeSavePic_Dlg, Path("out/shu.jpg"));
+    AnswerFileDialog({Path("out/shu"), kJpg});
     f.TeButton38->click();
     const Bitmap32 shu = ReadPictureFile(Path("out/shu.jpg").toStdString());
     EXPECT_EQ(QSize(shu.width(), shu.height()), QSize(768, 1024));
     EXPECT_TRUE(AllWhite(f.ImgView_EditShu));
 }
 
+TEST_F(StudioTest, TheOverwriteQuestionIsAboutTheNameWritten) {
+    TestForm& f = Start();
+    // "x" exists without extension: a bare "x" with the JPEG type writes "x.jpg" unasked.
+    WriteAll(Path("x"), "keep");
+    auto asked = AnswerFileDialog({Path("x"), kJpg});
+    f.Btn_Pic_Save->click();
+    EXPECT_TRUE(asked->isEmpty()) << asked->join("\n").toStdString();
+    EXPECT_EQ(Head(Path("x.jpg"), 2), QByteArray("\xFF\xD8"));
+    EXPECT_EQ(ReadAll(Path("x")), QByteArray("keep"));
+
+    // Now "x.jpg" exists: the same bare name asks about it; No keeps it, Yes replaces it.
+    WriteAll(Path("x.jpg"), "old");
+    for (const bool replace : {false, true}) {
+        asked = AnswerFileDialog({Path("x"), kJpg, replace});
+        f.Btn_Pic_Save->click();
+        ASSERT_EQ(asked->size(), 1) << replace;
+        EXPECT_TRUE(asked->at(0).contains("x.jpg")) << asked->at(0).toStdString();
+        EXPECT_EQ(Head(Path("x.jpg"), 2), replace ? QByteArray("\xFF\xD8") : QByteArray("ol"));
+    }
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
 TEST_F(StudioTest, CancelAndFailedSavesLoseNothing) {
     TestForm& f = Start();
     f.SelectHengLayer(f.FHengPicLayer);
     QFile::remove(Path("temp.bmp"));
-    AnswerFileDialog(f.TeSavePic_Dlg, QString());
+    AnswerFileDialog(QString());
     f.Btn_Pic_Save->click();
     EXPECT_EQ(f.FSelHengLayer, nullptr);  // cleared before the dialog, as the command does
     EXPECT_FALSE(QFile::exists(Path("temp.bmp")));
     EXPECT_TRUE(messages_.isEmpty());
 
     // A name that cannot be written: a message naming it and a white view again.
-    AnswerFileDialog(f.TeSavePic_Dlg, Path("missing/keep.jpg"));
+    AnswerFileDialog(Path("missing/keep.jpg"));
     f.Btn_Pic_Save->click();
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_[0].contains("keep.jpg")) << messages_[0].toStdString();
@@ -157,6 +194,20 @@ TEST_F(StudioTest, WallpaperGoesToAFreshFileAndTheDesktopIsTold) {
     EXPECT_EQ(messages_.size(), 2);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(QDir(Path("Wallpaper")).entryList({"wallpaper-*.bmp"}, QDir::Files).size(), 1);
+}
+
+TEST_F(StudioTest, AWallpaperFileThatCannotBeWrittenIsNamedAsAWallpaperFailure) {
+    TestForm& f = Start();
+    auto* runner = new FakeRunner;
+    f.FProcessRunner.reset(runner);
+    QDir(Path("Wallpaper")).removeRecursively();
+    WriteAll(Path("Wallpaper"), "a file where the folder belongs");
+    f.TeBtn_WallPaper->click();
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("设置墙纸失败："))) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].contains("Wallpaper")) << messages_[0].toStdString();
+    EXPECT_TRUE(runner->calls.empty());  // the desktop is not told about a file that is not there
+    EXPECT_TRUE(AllWhite(f.ImgView_Main_Edit_Img));
 }
 
 struct FullScreenCase {

@@ -161,18 +161,24 @@ TEST_F(StudioTest, SavedStickersGoToTheListAndItsButtons) {
     const Bitmap32 plain = f.Img_DTT_Main->renderToBitmap();
     f.SelectDTTLayer(f.FDTTTextLayer);
 
+    // The dialog adds ".bmp" to a bare name, so it asks before replacing "一号.bmp".
     const struct {
         const char* typed;
         const char* saved;
         bool jpeg;
-    } names[] = {{"stickers/一号", "stickers/一号.bmp", false},
-                 {"stickers/two.JPG", "stickers/two.JPG", true},
-                 {"stickers/一号", "stickers/一号.bmp", false}};
+        bool asked;
+    } names[] = {{"stickers/一号", "stickers/一号.bmp", false, false},
+                 {"stickers/two.JPG", "stickers/two.JPG", true, false},
+                 {"stickers/一号", "stickers/一号.bmp", false, true}};
     for (const auto& n : names) {
-        AnswerFileDialog(f.TeSaveDTTPic_Dlg, Path(n.typed));
+        const auto asked = AnswerFileDialog(Path(n.typed));
         f.TeBtn_DTT_Save->click();
         ASSERT_TRUE(QFile::exists(Path(n.saved))) << n.saved;
         EXPECT_EQ(ReadAll(Path(n.saved)).left(2), n.jpeg ? QByteArray("\xFF\xD8") : QByteArray("BM"));
+        ASSERT_EQ(asked->size(), n.asked ? 1 : 0) << n.saved;
+        if (n.asked) {
+            EXPECT_TRUE(asked->at(0).contains(QStringLiteral("一号.bmp"))) << asked->at(0).toStdString();
+        }
     }
     EXPECT_TRUE(f.FDTTSaved);
     EXPECT_EQ(f.FSelDTTLayer, f.FDTTTextLayer);
@@ -183,9 +189,14 @@ TEST_F(StudioTest, SavedStickersGoToTheListAndItsButtons) {
         EXPECT_EQ(f.TeListBox_DTT->item(i)->checkState(), Qt::Unchecked);
     }
 
-    // Cancel writes nothing and adds nothing.
-    AnswerFileDialog(f.TeSaveDTTPic_Dlg, QString());
+    // Cancel, and No to the overwrite question, write nothing and add nothing.
+    AnswerFileDialog(QString());
     f.TeBtn_DTT_Save->click();
+    WriteAll(Path("stickers/keep.bmp"), "keep");
+    const auto asked = AnswerFileDialog({Path("stickers/keep"), QString(), false});
+    f.TeBtn_DTT_Save->click();
+    EXPECT_EQ(asked->size(), 1);
+    EXPECT_EQ(ReadAll(Path("stickers/keep.bmp")), QByteArray("keep"));
     EXPECT_EQ(f.TeListBox_DTT->count(), 3);
 
     // The viewer shows the selected sticker.
