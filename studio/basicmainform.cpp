@@ -191,22 +191,41 @@ QString TfrmBasicMainForm::SettingsPath() const {
     return FProgramDir + QString::fromLatin1(files::SettingsFile);
 }
 
+TfrmBasicMainForm::SkinChoice TfrmBasicMainForm::StoredSkin(const IniFile& ini) {
+    const QString ui = QString::fromLatin1(files::SettingsSection);
+    SkinChoice choice{ini.readInteger(ui, "CurrSkin", -1), ini.readInteger(ui, "SkinTemp", 0)};
+    // A style an edited file names that the window cannot use.
+    if (choice.style < 0 || choice.style >= kSkinCount) choice.style = 0;
+    return choice;
+}
+
+void TfrmBasicMainForm::ShowStoredSkin(ThemeEngine& engine, const QString& programDir) {
+    // Only a head start: ApplySkin at its step shows the choice again and reports failures.
+    try {
+        const SkinChoice choice =
+            StoredSkin(IniFile(programDir + QString::fromLatin1(files::SettingsFile)));
+        ApplySkinStyle(engine, QString::fromLatin1(files::SkinSet), choice.style, choice.hue,
+                       BadSkinStyle::Refuse);
+    } catch (const std::exception&) {
+    }
+}
+
 void TfrmBasicMainForm::LoadSettings() {
     IniFile ini(SettingsPath());
     FIniFile = &ini;
     const QString ui = QString::fromLatin1(files::SettingsSection);
     FCurrPage = ini.readInteger(ui, "CurrPage", 1);
     FZorvFrm = ini.readInteger(ui, "ZorvFrm", 0);
-    FSkinTemp = ini.readInteger(ui, "SkinTemp", 0);
     FCurrPic = ini.readInteger(ui, "CurrPic", 0);
     FCurrType = ini.readInteger(ui, "CurrType", 0);
-    FCurrSkin = ini.readInteger(ui, "CurrSkin", -1);
+    const SkinChoice skin = StoredSkin(ini);
+    FCurrSkin = skin.style;
+    FSkinTemp = skin.hue;
     FZorvStyle = ini.readInteger(ui, "ZorvStyle", 1);
     // Values an edited file may hold that the window cannot use.
     if (FZorvStyle != 0 && FZorvStyle != 1) FZorvStyle = 1;
     if (FCurrPage < 1) FCurrPage = 1;
     if (FZorvFrm < 0 || FZorvFrm > 10) FZorvFrm = 0;
-    if (FCurrSkin < 0 || FCurrSkin >= kSkinCount) FCurrSkin = 0;
     FIniFile = nullptr;
     FSettingsLoaded = true;
 }

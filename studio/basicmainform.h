@@ -103,6 +103,15 @@ public:
 
     // Skin.
     void LoadSkinStyle(int index);
+    // The style index (0..20) and hue shift the settings file names.
+    struct SkinChoice {
+        int style;
+        int hue;
+    };
+    static SkinChoice StoredSkin(const IniFile& ini);
+    // Shows the stored skin of the program in programDir before the window is built, so
+    // no widget is styled twice; failures are left to ApplySkin.
+    static void ShowStoredSkin(ThemeEngine& engine, const QString& programDir);
     ThemeEngine* TeEng_Main = nullptr;
 
     // Called at the start of every start-up step with the step's name (tests record and

@@ -5,6 +5,7 @@
 
 #include "platform/firstpaint.h"
 #include "platform/singleinstance.h"
+#include "platform/theme.h"
 #include "studio/basicmainform_action.h"
 #include "studio/flash.h"
 #include "studio/text.h"
@@ -16,6 +17,11 @@ int ProgramMain(QApplication& app) {
     const QString windowClass = QString::fromLatin1(TfrmBasicMainForm_Action::kWindowClass);
     if (mv::SingleInstance::signalRunning(windowClass, TfrmBasicMainForm_Action::kActivateMessage))
         return 0;
+
+    // The stored skin is in place before the first widget exists: ApplySkin then finds it
+    // shown and no widget is restyled.
+    mv::ThemeEngine early;
+    TfrmBasicMainForm_Action::ShowStoredSkin(early, QCoreApplication::applicationDirPath() + u'/');
 
     mv::TfrmFlash splash;
     splash.show();
