@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Mirvane V2.0 Lumoset"));
-    mv::QuitAfterFirstPaint::installIfAsked(&window);
+    mv::AfterFirstPaint::QuitIfAsked(&window);
     if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     return app.exec();

@@ -2,6 +2,7 @@
 // window builds, then the message loop.
 #include <QApplication>
 #include <QScreen>
+#include <memory>
 
 #include "platform/firstpaint.h"
 #include "platform/singleinstance.h"
@@ -31,7 +32,9 @@ int ProgramMain(QApplication& app) {
     form.FormCreate();
     mv::TfrmFlash about;
     form.frmflash = &about;
-    mv::TFrm_Date date(form.TeEd_Text);  // created as shipped; no command opens it
+    // Created as shipped, though no command opens it: after the window is on screen, as
+    // building its calendar is a start-up cost nobody sees.
+    std::unique_ptr<mv::TFrm_Date> date;
     // Found by a second start only once the window exists.
     mv::SingleInstance instance;
     QObject::connect(&instance, &mv::SingleInstance::messageReceived, &form,
@@ -41,7 +44,8 @@ int ProgramMain(QApplication& app) {
     splash.close();
     // Without a window manager a maximised state is not applied; take the screen ourselves.
     if (QScreen* screen = form.screen()) form.setGeometry(screen->availableGeometry());
-    mv::QuitAfterFirstPaint::installIfAsked(&form);
+    mv::AfterFirstPaint::Run(&form, [&] { date = std::make_unique<mv::TFrm_Date>(form.TeEd_Text); });
+    mv::AfterFirstPaint::QuitIfAsked(&form);  // installed last, so it runs first
     form.showMaximized();
     return app.exec();
 }
