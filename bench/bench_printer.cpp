@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrinter>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -62,6 +62,8 @@ class NullPrinter : public PrinterDevice {
     QString defaultPrinterName() const override { return "Null"; }
     QString currentPrinter() const override { return "Null"; }
     void setCurrentPrinter(const QString&) override {}
+    PrintSettings settings() const override { return {}; }
+    void applySettings(const PrintSettings&) override {}
     int resolution() const override { return 1200; }
     QSize pageSize() const override { return page; }
     void beginJob(const QString&) override {}
@@ -71,49 +73,7 @@ class NullPrinter : public PrinterDevice {
     bool setupDialog(QWidget*) override { return false; }
 };
 
-// The system printer at 1200 dpi, each stage timed.
-class TimedSystemPrinter : public PrinterDevice {
-  public:
-    explicit TimedSystemPrinter(const QString& name) : printer_(QPrinter::HighResolution) {
-        printer_.setPrinterName(name);
-        printer_.setResolution(1200);
-    }
-    QStringList printerNames() const override { return {printer_.printerName()}; }
-    QString defaultPrinterName() const override { return printer_.printerName(); }
-    QString currentPrinter() const override { return printer_.printerName(); }
-    void setCurrentPrinter(const QString&) override {}
-    int resolution() const override { return printer_.resolution(); }
-    QSize pageSize() const override { return QSize(printer_.width(), printer_.height()); }
-    void beginJob(const QString& title) override {
-        printer_.setDocName(title);
-        if (!painter_.begin(&printer_)) throw std::runtime_error("the printer did not start");
-    }
-    void drawTile(const QImage& tile, QPoint at) override {
-        const auto t0 = Clock::now();
-        const double c0 = ThreadCpuMs();
-        painter_.drawImage(at, tile);
-        qtCpuMs += ThreadCpuMs() - c0;
-        qtDraw += Clock::now() - t0;
-    }
-    void endJob() override {
-        const auto t0 = Clock::now();
-        const double c0 = ThreadCpuMs();
-        painter_.end();
-        qtCpuMs += ThreadCpuMs() - c0;
-        qtEnd += Clock::now() - t0;
-    }
-    void abortJob() override {
-        printer_.abort();
-        if (painter_.isActive()) painter_.end();
-    }
-    bool setupDialog(QWidget*) override { return false; }
-    Clock::duration qtDraw{}, qtEnd{};
-    double qtCpuMs = 0;
-    QPrinter printer_;
-
-  private:
-    QPainter painter_;
-};
+double Ms(Clock::duration d) { return 1e3 * std::chrono::duration<double>(d).count(); }
 
 // The main window with four photo-like 1024 x 768 pictures, added from files the way the
 // list adds them (at twice their size), then moved apart.
@@ -184,7 +144,9 @@ void BM_PrintFloorMemcpyPage(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintFloorMemcpyPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// "打印" to the job handed to CUPS: the whole click, with Qt's share timed apart.
+// "打印" to the job accepted by CUPS, the whole click; then its parts timed apart on the same
+// page: the click with the page going to a PDF file (render, PDF drawing, no CUPS), and the
+// submission of that PDF to CUPS.
 void BM_PrintJobToCups(benchmark::State& state) {
     const QByteArray name = qgetenv("MIRVANE_BENCH_PRINTER");
     if (name.isEmpty()) {
@@ -192,30 +154,97 @@ void BM_PrintJobToCups(benchmark::State& state) {
         return;
     }
     bench::EnsureApplication();
-    TimedSystemPrinter printer(QString::fromUtf8(name));
-    Page page(&printer);
+    const std::unique_ptr<PrinterDevice> printer = CreateSystemPrinter();
+    printer->setCurrentPrinter(QString::fromUtf8(name));
+    Page page(printer.get());
     page.form->FHasPrinter = true;
     TFrmPrintMap* window = page.form->FrmPrintMap;
     if (!page.PreviewReady(state)) return;
+    const PrintSettings toCups = printer->settings();
+    PrintSettings toFile = toCups;
+    toFile.outputFile = page.folder.filePath(QStringLiteral("page.pdf"));
     for (auto _ : state) {
-        printer.qtDraw = printer.qtEnd = {};
-        printer.qtCpuMs = 0;
-        const auto t0 = Clock::now();
-        const double c0 = ThreadCpuMs();
+        printer->applySettings(toCups);
+        auto t0 = Clock::now();
+        double c0 = ThreadCpuMs();
         window->TeBtn_PrintOkClick();
+        state.counters["job_ms"] = Ms(Clock::now() - t0);
         state.counters["job_cpu_ms"] = ThreadCpuMs() - c0;
-        state.counters["job_ms"] = 1e3 * std::chrono::duration<double>(Clock::now() - t0).count();
-        state.counters["qt_cpu_ms"] = printer.qtCpuMs;
-        const double ms = 1e3 * std::chrono::duration<double>(printer.qtDraw + printer.qtEnd).count();
-        state.counters["qt_pdf_ms"] = ms;
-        state.counters["qt_draw_ms"] = 1e3 * std::chrono::duration<double>(printer.qtDraw).count();
-        state.counters["qt_end_ms"] = 1e3 * std::chrono::duration<double>(printer.qtEnd).count();
+
+        t0 = Clock::now();
+        const Bitmap32 rendered = window->RenderPage();
+        state.counters["render_ms"] = Ms(Clock::now() - t0);
+
+        printer->applySettings(toFile);
+        t0 = Clock::now();
+        c0 = ThreadCpuMs();
+        window->TeBtn_PrintOkClick();
+        state.counters["pdf_ms"] = Ms(Clock::now() - t0);
+        state.counters["pdf_cpu_ms"] = ThreadCpuMs() - c0;
+        state.counters["pdf_mb"] = QFileInfo(toFile.outputFile).size() / 1e6;
+
+        t0 = Clock::now();
+        c0 = ThreadCpuMs();
+        SubmitPdfToCups(toFile.outputFile, QStringLiteral("MirvaneV2.0Tavoset"), toCups);
+        state.counters["submit_ms"] = Ms(Clock::now() - t0);
+        state.counters["submit_cpu_ms"] = ThreadCpuMs() - c0;
     }
-    state.counters["dpi"] = printer.resolution();
-    state.counters["page_w"] = printer.pageSize().width();
-    state.counters["page_h"] = printer.pageSize().height();
+    printer->applySettings(toCups);
+    state.counters["dpi"] = printer->resolution();
+    state.counters["page_w"] = printer->pageSize().width();
+    state.counters["page_h"] = printer->pageSize().height();
 }
 BENCHMARK(BM_PrintJobToCups)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Resident memory in MB from /proc/self/status ("VmRSS", "VmHWM").
+double StatusMb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(int(std::strlen(key)) + 1).trimmed().split(' ').first().toDouble() / 1024;
+    return -1;
+}
+
+// Peak memory of "打印" (to a PDF file, the same drawing as a CUPS job) of a page covered by
+// one 8000 x 6000 picture, against the page bitmap's own size.
+void BM_PrintPeakMemory(benchmark::State& state) {
+    bench::EnsureApplication();
+    const std::unique_ptr<PrinterDevice> printer = CreateSystemPrinter();
+    QTemporaryDir folder;
+    PrintSettings toFile = printer->settings();
+    toFile.printer.clear();
+    toFile.outputFile = folder.filePath(QStringLiteral("page.pdf"));
+    printer->applySettings(toFile);
+    ScreenInfo::setOverride(QSize(1280, 1024));
+    TFrmPrinterMain form(printer.get(), QStringList());
+    form.show();
+    form.LoadOpenList(3975, 2887, QString());
+    form.FLayoutPageWidth = 3990;
+    form.FLayoutPageHeight = 2892;
+    form.FHasPrinter = true;
+    const QString file = folder.filePath(QStringLiteral("big.jpg"));
+    WriteJpegFile(QFile::encodeName(file).toStdString(), bench::MakePhoto(8000, 6000), 90);
+    form.AddListedPicture(file);
+    form.Pictures().back().layer->setLocation(QRectF(0, 0, 3975, 2887));
+    form.FrmPrintMap->FormShow();
+    for (auto _ : state) {
+        // Resets the peak to the present size.
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) {
+            state.SkipWithError("cannot reset the peak in /proc/self/clear_refs");
+            return;
+        }
+        clear.close();
+        const double before = StatusMb("VmRSS:");
+        form.FrmPrintMap->TeBtn_PrintOkClick();
+        state.counters["peak_rise_mb"] = StatusMb("VmHWM:") - before;
+    }
+    state.counters["page_bitmap_mb"] = 3975.0 * 2887 * 4 / (1024.0 * 1024);
+    state.counters["picture_mb"] = 8000.0 * 6000 * 4 / (1024.0 * 1024);
+    state.counters["printer_page_mb"] =
+        double(printer->pageSize().width()) * printer->pageSize().height() * 4 / (1024.0 * 1024);
+}
+BENCHMARK(BM_PrintPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 QMouseEvent Mouse(QEvent::Type type, QPointF pos, Qt::KeyboardModifiers mods) {
     return QMouseEvent(type, pos, pos, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,

@@ -358,14 +358,40 @@ void WriteBmpRows(const std::string& fileName, const std::vector<uint8_t>& heade
     file.Commit();
 }
 
+// libjpeg's output size at scale m/8.
+JDIMENSION ScaledJpegSide(JDIMENSION side, int m) {
+    return static_cast<JDIMENSION>((uint64_t{side} * static_cast<unsigned>(m) + 7) / 8);
+}
+
+// A decode to cover a size: what is asked, and the file's own size found.
+struct JpegCover {
+    int minWidth = 0;
+    int minHeight = 0;
+    int fileWidth = 0;
+    int fileHeight = 0;
+};
+
 // The bitmap is made once the header gives its size and libjpeg writes into its rows.
 template <class Bitmap>
-Bitmap DecodeJpegAs(const JpegInput& in, J_COLOR_SPACE space, int components) {
+Bitmap DecodeJpegAs(const JpegInput& in, J_COLOR_SPACE space, int components,
+                    JpegCover* cover = nullptr) {
     if (in.file == nullptr && in.size == 0) throw FormatError("JPEG error: empty input");
     JpegDecoder d;
     if (!ReadJpegHeader(d, in, space)) throw FormatError(JpegMessage(d.err));
-    const JDIMENSION width = d.info.image_width, height = d.info.image_height;
-    CheckDecodedSize(width, height, "JPEG");
+    CheckDecodedSize(d.info.image_width, d.info.image_height, "JPEG");
+    JDIMENSION width = d.info.image_width, height = d.info.image_height;
+    int m = 8;  // whole
+    if (cover) {
+        cover->fileWidth = static_cast<int>(width);
+        cover->fileHeight = static_cast<int>(height);
+        m = JpegScaleFor(cover->fileWidth, cover->fileHeight, cover->minWidth, cover->minHeight);
+    }
+    if (m < 8) {  // at 8/8 libjpeg's defaults stay, so the pixels are those of a whole decode
+        d.info.scale_num = static_cast<unsigned>(m);
+        d.info.scale_denom = 8;
+        width = ScaledJpegSide(width, m);
+        height = ScaledJpegSide(height, m);
+    }
     Bitmap out(static_cast<int>(width), static_cast<int>(height));
     std::vector<JSAMPROW> rows(height);
     for (JDIMENSION y = 0; y < height; ++y)
@@ -402,9 +428,9 @@ FilePtr OpenRegularFile(const std::string& fileName) {
 
 template <class Bitmap>
 Bitmap ReadJpegFileAs(const std::string& fileName, std::FILE* file, J_COLOR_SPACE space,
-                      int components) {
+                      int components, JpegCover* cover = nullptr) {
     try {
-        return DecodeJpegAs<Bitmap>(JpegInput{nullptr, 0, file}, space, components);
+        return DecodeJpegAs<Bitmap>(JpegInput{nullptr, 0, file}, space, components, cover);
     } catch (const FormatError& e) {
         throw FormatError(fileName + ": " + e.what());
     }
@@ -421,12 +447,37 @@ Bitmap32 DecodeJpeg32(const uint8_t* data, std::size_t size) {
     return DecodeJpegAs<Bitmap32>(JpegInput{data, size, nullptr}, JCS_EXT_BGRA, 4);
 }
 
+Bitmap32 DecodeJpeg32(const uint8_t* data, std::size_t size, int minWidth, int minHeight) {
+    JpegCover cover{minWidth, minHeight};
+    return DecodeJpegAs<Bitmap32>(JpegInput{data, size, nullptr}, JCS_EXT_BGRA, 4, &cover);
+}
+
+int JpegScaleFor(int width, int height, int minWidth, int minHeight) {
+    if (width <= 0 || height <= 0) return 8;
+    const auto w = static_cast<JDIMENSION>(width), h = static_cast<JDIMENSION>(height);
+    for (int m = 1; m < 8; ++m) {
+        const JDIMENSION sw = ScaledJpegSide(w, m), sh = ScaledJpegSide(h, m);
+        if (static_cast<long long>(sw) < minWidth || static_cast<long long>(sh) < minHeight)
+            continue;
+        // A tiny picture may come out at its own size from a scaled IDCT: whole is the same
+        // size and the exact pixels.
+        return sw == w && sh == h ? 8 : m;
+    }
+    return 8;
+}
+
 Bitmap24 ReadJpegFile(const std::string& fileName) {
     return ReadJpegFileAs<Bitmap24>(fileName, OpenRegularFile(fileName).get(), JCS_EXT_BGR, 3);
 }
 
 Bitmap32 ReadJpegFile32(const std::string& fileName) {
     return ReadJpegFileAs<Bitmap32>(fileName, OpenRegularFile(fileName).get(), JCS_EXT_BGRA, 4);
+}
+
+Bitmap32 ReadJpegFile32(const std::string& fileName, int minWidth, int minHeight) {
+    JpegCover cover{minWidth, minHeight};
+    return ReadJpegFileAs<Bitmap32>(fileName, OpenRegularFile(fileName).get(), JCS_EXT_BGRA, 4,
+                                    &cover);
 }
 
 std::vector<uint8_t> EncodeJpeg(const Bitmap24& bmp, int quality) {
@@ -620,19 +671,40 @@ void WriteBmp32File(const std::string& fileName, const Bitmap32& bmp) {
     WriteBmpRows(fileName, header, bmp, stride);
 }
 
-Bitmap32 ReadPictureFile(const std::string& fileName) {
+namespace {
+
+// A bitmap file is read whole; cover, when given, gets the picture's size.
+Bitmap32 ReadPictureAs(const std::string& fileName, JpegCover* cover) {
     {
         const FilePtr file = OpenRegularFile(fileName);
         uint8_t magic[2] = {0, 0};
         const std::size_t got = std::fread(magic, 1, 2, file.get());
         if (got == 2 && magic[0] == 0xFF && magic[1] == 0xD8) {
             std::rewind(file.get());
-            return ReadJpegFileAs<Bitmap32>(fileName, file.get(), JCS_EXT_BGRA, 4);
+            return ReadJpegFileAs<Bitmap32>(fileName, file.get(), JCS_EXT_BGRA, 4, cover);
         }
         if (got != 2 || magic[0] != 'B' || magic[1] != 'M')
             throw FormatError(fileName + ": Unknown picture format");
     }
-    return ReadBmpFile(fileName);
+    Bitmap32 picture = ReadBmpFile(fileName);
+    if (cover) {
+        cover->fileWidth = picture.width();
+        cover->fileHeight = picture.height();
+    }
+    return picture;
+}
+
+}  // namespace
+
+Bitmap32 ReadPictureFile(const std::string& fileName) { return ReadPictureAs(fileName, nullptr); }
+
+ScaledPicture ReadPictureFileScaled(const std::string& fileName, int minWidth, int minHeight) {
+    JpegCover cover{minWidth, minHeight};
+    ScaledPicture out;
+    out.pixels = ReadPictureAs(fileName, &cover);
+    out.fileWidth = cover.fileWidth;
+    out.fileHeight = cover.fileHeight;
+    return out;
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {

@@ -1,6 +1,7 @@
 #include "core/handofflist.h"
 
 #include <charconv>
+#include <filesystem>
 
 #include "core/codec.h"
 #include "core/errors.h"
@@ -32,6 +33,46 @@ std::string_view Trim(std::string_view s) {
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
+// above U+10FFFF.
+bool IsUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more;
+        unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= more) return false;
+        if (p[1] < low || p[1] > high) return false;
+        for (int k = 2; k <= more; ++k)
+            if ((p[k] & 0xC0) != 0x80) return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+// The text before a header line's first "=", without surrounding blanks.
+std::string_view HeaderName(std::string_view line) {
+    return Trim(line.substr(0, line.find('=')));
+}
+
 // The whole number after the line's first "="; the line's name is not checked.
 bool HeaderValue(std::string_view line, int& value, std::string& error) {
     const auto eq = line.find('=');
@@ -53,6 +94,10 @@ bool HeaderValue(std::string_view line, int& value, std::string& error) {
 }  // namespace
 
 HandOffList ParseHandOffList(std::string_view text) {
+    using Reason = HandOffListRefused::Reason;
+    if (text.find('\0') != std::string_view::npos)
+        throw HandOffListRefused(Reason::ZeroByte, "The list holds a zero byte");
+    if (!IsUtf8(text)) throw HandOffListRefused(Reason::NotText, "The list is not UTF-8 text");
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<std::string_view> lines;
     for (std::string_view line : SplitLines(text))
@@ -67,15 +112,29 @@ HandOffList ParseHandOffList(std::string_view text) {
                HeaderValue(lines[1], hue, list.headerError)) {
         list.skinIndex = skin;
         list.skinHue = hue;
+        list.ownHeader = HeaderName(lines[0]) == "Skin" && HeaderName(lines[1]) == "Temp";
     }
     for (std::size_t i = 2; i < lines.size(); ++i) list.pictures.emplace_back(lines[i]);
     return list;
 }
 
 HandOffList ReadHandOffList(const std::string& fileName) {
+    using Reason = HandOffListRefused::Reason;
+    const std::string tooLarge = fileName + ": larger than " +
+                                 std::to_string(kMaxHandOffListBytes) +
+                                 " bytes, no hand-off list is that large";
+    // Checked before reading: a large picture or disc image is never loaded whole.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(fileName, ec);
+    if (!ec && size > kMaxHandOffListBytes) throw HandOffListRefused(Reason::TooLarge, tooLarge);
     const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
-    return ParseHandOffList(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (bytes.size() > kMaxHandOffListBytes) throw HandOffListRefused(Reason::TooLarge, tooLarge);
+    try {
+        return ParseHandOffList(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const HandOffListRefused& e) {
+        throw HandOffListRefused(e.reason(), fileName + ": " + e.what());
+    }
 }
 
 void WriteHandOffList(const std::string& fileName, int skinIndex, int skinHue,

@@ -2,6 +2,7 @@
 // "Skin=" + style index, "Temp=" + hue shift, then one picture path per line. UTF-8 text,
 // lines ending in CR LF, LF or CR.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,14 +17,36 @@ struct HandOffList {
     int skinIndex = -1;
     int skinHue = -1;
     std::string headerError;
+    // The header is the one the studio writes: "Skin=" and "Temp=" with whole numbers in
+    // lines 1 and 2. Only such a list has done its work once read; a lookalike is the
+    // user's own file.
+    bool ownHeader = false;
     std::vector<std::string> pictures;  // in file order, blank lines left out
+};
+
+// A thousand pictures with paths of the longest length the system allows, and the header.
+inline constexpr std::size_t kMaxHandOffListBytes = 4u << 20;
+
+// A file that is no hand-off list at all (a picture, a binary file): nothing of it is read.
+class HandOffListRefused : public FormatError {
+public:
+    enum class Reason { TooLarge, ZeroByte, NotText };
+    HandOffListRefused(Reason reason, const std::string& what)
+        : FormatError(what), reason_(reason) {}
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_;
 };
 
 // The two header lines are taken by position, each with the integer after its own first
 // "="; a missing line, a missing "=" or a value that is not a whole number gives
-// headerError. Picture lines are read in either case.
+// headerError. Picture lines are read in either case. Text holding a zero byte or that is
+// not UTF-8 is refused with HandOffListRefused.
 HandOffList ParseHandOffList(std::string_view text);
-// Throws mv::FileError naming the file when it cannot be read.
+// Throws mv::FileError naming the file when it cannot be read, and HandOffListRefused
+// naming it when it is larger than kMaxHandOffListBytes (checked before reading) or is
+// refused by ParseHandOffList.
 HandOffList ReadHandOffList(const std::string& fileName);
 
 // A picture path holding CR or LF: it would split into two entries.

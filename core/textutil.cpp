@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 
@@ -109,5 +111,124 @@ std::string Gb18030ToUtf8(std::string_view gb) {
 }
 
 std::string Utf8ToGb18030(std::string_view utf8) { return Convert(utf8, "GB18030", "UTF-8", "?"); }
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Reads the attributes of one tag, from just after its name to its '>', into name/value
+// pairs with lower-case names; returns the position after the tag.
+std::size_t ReadAttributes(std::string_view html, std::size_t pos,
+                           std::vector<std::pair<std::string, std::string>>* attrs) {
+    const std::size_t n = html.size();
+    while (pos < n) {
+        while (pos < n && (IsSpace(html[pos]) || html[pos] == '/')) ++pos;
+        if (pos >= n || html[pos] == '>') break;
+        const std::size_t nameStart = pos;
+        while (pos < n && !IsSpace(html[pos]) && html[pos] != '=' && html[pos] != '>' && html[pos] != '/')
+            ++pos;
+        std::string name = Lower(html.substr(nameStart, pos - nameStart));
+        while (pos < n && IsSpace(html[pos])) ++pos;
+        std::string value;
+        if (pos < n && html[pos] == '=') {
+            ++pos;
+            while (pos < n && IsSpace(html[pos])) ++pos;
+            if (pos < n && (html[pos] == '"' || html[pos] == '\'')) {
+                const char quote = html[pos++];
+                const std::size_t end = std::min(html.find(quote, pos), n);
+                value = html.substr(pos, end - pos);
+                pos = end + 1;
+            } else {
+                const std::size_t valueStart = pos;
+                while (pos < n && !IsSpace(html[pos]) && html[pos] != '>') ++pos;
+                value = html.substr(valueStart, pos - valueStart);
+            }
+        }
+        attrs->emplace_back(std::move(name), std::move(value));
+    }
+    return pos + 1;
+}
+
+}  // namespace
+
+std::string ContentTypeCharset(std::string_view contentType) {
+    const std::string lower = Lower(contentType);
+    std::size_t pos = 0;
+    while ((pos = lower.find("charset", pos)) != std::string::npos) {
+        pos += 7;
+        std::size_t p = pos;
+        while (p < lower.size() && IsSpace(lower[p])) ++p;
+        if (p >= lower.size() || lower[p] != '=') continue;
+        ++p;
+        while (p < lower.size() && IsSpace(lower[p])) ++p;
+        std::string_view rest = contentType.substr(p);
+        if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
+            const char quote = rest.front();
+            rest.remove_prefix(1);
+            return std::string(Trim(rest.substr(0, rest.find(quote))));
+        }
+        return std::string(Trim(rest.substr(0, rest.find_first_of(";, \t"))));
+    }
+    return {};
+}
+
+std::string HtmlMetaCharset(std::string_view html) {
+    html = html.substr(0, 4096);
+    std::size_t pos = 0;
+    while ((pos = html.find('<', pos)) != std::string_view::npos) {
+        if (html.substr(pos, 4) == "<!--") {
+            const std::size_t end = html.find("-->", pos + 4);
+            if (end == std::string_view::npos) break;
+            pos = end + 3;
+            continue;
+        }
+        const bool meta = Lower(html.substr(pos + 1, 4)) == "meta" && pos + 5 < html.size() &&
+                          (IsSpace(html[pos + 5]) || html[pos + 5] == '/');
+        if (!meta) {
+            ++pos;
+            continue;
+        }
+        std::vector<std::pair<std::string, std::string>> attrs;
+        pos = ReadAttributes(html, pos + 5, &attrs);
+        std::string content;
+        bool contentType = false;
+        for (const auto& [name, value] : attrs) {
+            if (name == "charset") {
+                const std::string_view cs = Trim(value);
+                if (!cs.empty()) return std::string(cs);
+            } else if (name == "http-equiv") {
+                contentType = Lower(Trim(value)) == "content-type";
+            } else if (name == "content") {
+                content = value;
+            }
+        }
+        if (contentType) {
+            std::string cs = ContentTypeCharset(content);
+            if (!cs.empty()) return cs;
+        }
+    }
+    return {};
+}
+
+bool IsGbCharset(std::string_view name) {
+    static constexpr std::string_view kNames[] = {
+        "gb2312", "gb_2312", "gb_2312-80", "csgb2312", "euc-cn", "x-euc-cn", "gbk", "x-gbk",
+        "cp936", "ms936", "windows-936", "gb18030", "chinese", "iso-ir-58", "csiso58gb231280"};
+    const std::string lower = Lower(Trim(name));
+    return std::find(std::begin(kNames), std::end(kNames), lower) != std::end(kNames);
+}
 
 }  // namespace mv

@@ -25,4 +25,15 @@ std::string_view CutGb18030(std::string_view text, std::size_t maxBytes);
 std::string Gb18030ToUtf8(std::string_view gb);
 std::string Utf8ToGb18030(std::string_view utf8);
 
+// The charset parameter of a Content-Type value ("text/html; charset=GBK" gives "GBK"),
+// without quotes; empty when there is none.
+std::string ContentTypeCharset(std::string_view contentType);
+
+// The charset an HTML page declares in a <meta charset> or an http-equiv Content-Type meta
+// within its first 4 KiB (comments skipped); empty when there is none.
+std::string HtmlMetaCharset(std::string_view html);
+
+// True for GB2312, GBK, GB18030 and their common aliases: texts that GB18030 reads.
+bool IsGbCharset(std::string_view name);
+
 }  // namespace mv

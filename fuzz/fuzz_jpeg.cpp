@@ -1,5 +1,5 @@
-// JPEG decoding: the 24- and 32-bit decoders agree, and a decoded picture encodes and
-// decodes again at its size.
+// JPEG decoding: the 24- and 32-bit decoders agree, a decode to cover a smaller size covers
+// it, and a decoded picture encodes and decodes again at its size.
 #include "core/codec.h"
 #include "core/errors.h"
 #include "fuzz/fuzz_check.h"
@@ -54,7 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             refused = true;
         }
         FUZZ_CHECK(refused);
+        try {
+            mv::DecodeJpeg32(data, size, 40, 30);
+        } catch (const mv::FormatError&) {
+        }
         return 0;
+    }
+    {
+        const int w = picture.width(), h = picture.height();
+        const int minW = w / 3 + 1, minH = h / 5 + 1;
+        const mv::Bitmap32 scaled = mv::DecodeJpeg32(data, size, minW, minH);
+        FUZZ_CHECK(scaled.width() >= minW && scaled.height() >= minH);
+        FUZZ_CHECK(scaled.width() <= w && scaled.height() <= h);
     }
     // The extra passes only on pictures a small input can really carry, to stay fast.
     if (static_cast<std::size_t>(picture.width()) * picture.height() > (std::size_t{1} << 22))

@@ -98,6 +98,7 @@ void Texts() {
     Put("handofflist", "OpenList.txt", mv::ReadFileBytes((g_root / "list.tmp").string()));
     fs::remove(g_root / "list.tmp");
     PutText("handofflist", "bad_header.txt", "\xEF\xBB\xBFSkin=x\nTemp\n\n  /p.jpg \r\n");
+    PutText("handofflist", "lookalike.ini", "Width=800\r\nHeight=600\r\nName=foo\r\n");
 
     mv::WritePictureList((g_root / "select.tmp").string(), {"/home/u/a.jpg", "C:\\照片\\b.JPG", " x "});
     Put("picturelist", "SelectFile.txt", mv::ReadFileBytes((g_root / "select.tmp").string()));

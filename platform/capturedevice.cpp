@@ -6,8 +6,11 @@
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPainter>
+#include <QPointer>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -96,14 +99,30 @@ QImage TestPatternDevice::Pattern(qint64 frameNumber) {
 
 // ---- Qt Multimedia camera
 
+qsizetype NearestFrameSize(const QList<QSize>& sizes, QSize wanted) {
+    qsizetype best = -1;
+    int bestDistance = 0;
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const int distance = std::abs(sizes[i].width() - wanted.width()) + std::abs(sizes[i].height() - wanted.height());
+        if (best < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 struct CameraDevice::Impl {
     QMediaDevices devices;
-    std::unique_ptr<QCamera> camera;
-    std::unique_ptr<QMediaCaptureSession> session;
-    std::unique_ptr<QVideoSink> sink;
+    // Children of the device, so that they go with it also when no event loop runs again.
+    QPointer<QCamera> camera;
+    QPointer<QMediaCaptureSession> session;
+    QPointer<QVideoSink> sink;
     QCameraDevice device;
     QVideoFrame frame;
     qint64 frameMs = 0;
+    bool starting = false;
+    QString startError;
 };
 
 CameraDevice::CameraDevice(QObject* parent) : CaptureDevice(parent), d(new Impl) {
@@ -125,34 +144,62 @@ bool CameraDevice::start(QString* error) {
         *error = QStringLiteral("没有发现摄像头！！！");
         return false;
     }
-    d->device = QMediaDevices::defaultVideoInput();
-    if (d->device.isNull()) d->device = inputs.first();
-    d->camera = std::make_unique<QCamera>(d->device);
-    d->session = std::make_unique<QMediaCaptureSession>();
-    d->sink = std::make_unique<QVideoSink>();
-    d->session->setCamera(d->camera.get());
-    d->session->setVideoSink(d->sink.get());
-    connect(d->sink.get(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
+    QCameraDevice device = QMediaDevices::defaultVideoInput();
+    if (device.isNull()) device = inputs.first();
+    return open(device, error);
+}
+
+bool CameraDevice::open(const QCameraDevice& device, QString* error) {
+    stop();
+    d->device = device;
+    d->camera = new QCamera(device, this);
+    // The sticker is 320x240 and every grab is written out: a large format costs for nothing.
+    QList<QCameraFormat> formats = device.videoFormats();
+    std::stable_sort(formats.begin(), formats.end(), [](const QCameraFormat& a, const QCameraFormat& b) {
+        return a.maxFrameRate() > b.maxFrameRate();
+    });
+    QList<QSize> sizes;
+    for (const QCameraFormat& f : formats) sizes.append(f.resolution());
+    const qsizetype chosen = NearestFrameSize(sizes);
+    if (chosen >= 0) d->camera->setCameraFormat(formats[chosen]);
+    d->session = new QMediaCaptureSession(this);
+    d->sink = new QVideoSink(this);
+    d->session->setCamera(d->camera);
+    d->session->setVideoSink(d->sink);
+    connect(d->sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
         // Kept as it came; turned into an image only when a grab asks for it.
         d->frame = f;
         d->frameMs = MonotonicMs();
     });
-    connect(d->camera.get(), &QCamera::errorOccurred, this,
-            [this](QCamera::Error, const QString& text) {
-                stop();
-                emit failed(text.isEmpty() ? QStringLiteral("摄像头出错") : text);
-            });
-    d->camera->start();
-    if (d->camera->error() != QCamera::NoError) {
-        *error = QStringLiteral("摄像头无法启动：") + d->camera->errorString();
+    connect(d->camera, &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& text) {
+        const QString reason = text.isEmpty() ? QStringLiteral("摄像头出错") : text;
         stop();
+        // During the start the caller hears it from the start's result.
+        if (d->starting)
+            d->startError = reason;
+        else
+            emit failed(reason);
+    });
+    d->starting = true;
+    d->startError.clear();
+    startCamera(*d->camera);
+    d->starting = false;
+    QString reason = d->startError;
+    if (reason.isEmpty() && d->camera && d->camera->error() != QCamera::NoError)
+        reason = d->camera->errorString();
+    if (!d->camera || !reason.isEmpty()) {
+        stop();
+        *error = QStringLiteral("摄像头无法启动：") + (reason.isEmpty() ? QStringLiteral("摄像头出错") : reason);
         return false;
     }
     return true;
 }
 
+void CameraDevice::startCamera(QCamera& camera) { camera.start(); }
+
 void CameraDevice::stop() {
-    // Also called from the camera's own error signal: the objects go at the next event.
+    // Also called from the camera's own error signal: the objects go at the next event (or
+    // with this device, whichever comes first).
     if (d->camera) {
         d->camera->disconnect(this);
         d->camera->stop();
@@ -161,10 +208,13 @@ void CameraDevice::stop() {
     if (d->session) {
         d->session->setCamera(nullptr);
         d->session->setVideoSink(nullptr);
-        d->session.release()->deleteLater();
+        d->session->deleteLater();
     }
-    if (d->camera) d->camera.release()->deleteLater();
-    if (d->sink) d->sink.release()->deleteLater();
+    if (d->camera) d->camera->deleteLater();
+    if (d->sink) d->sink->deleteLater();
+    d->camera = nullptr;
+    d->session = nullptr;
+    d->sink = nullptr;
     d->frame = QVideoFrame();
     d->frameMs = 0;
 }

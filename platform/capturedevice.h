@@ -2,9 +2,14 @@
 // on Qt Multimedia and a built-in test pattern (MIRVANE_CAMERA=test) for tests and demos.
 #pragma once
 #include <QImage>
+#include <QList>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <memory>
+
+class QCamera;
+class QCameraDevice;
 
 namespace mv {
 
@@ -60,7 +65,12 @@ class TestPatternDevice : public CaptureDevice {
     QImage frame_;
 };
 
-// The first video input of the system, through QCamera, QMediaCaptureSession and QVideoSink.
+// The index of the size nearest to Wanted (least |dw| + |dh|, the first of equals); -1 for
+// an empty list. The camera asks for the format nearest to the sticker's source size.
+qsizetype NearestFrameSize(const QList<QSize>& sizes, QSize wanted = QSize(640, 480));
+
+// The system's default video input (else its first), through QCamera, QMediaCaptureSession
+// and QVideoSink, in the format nearest to 640x480.
 class CameraDevice : public CaptureDevice {
     Q_OBJECT
   public:
@@ -72,6 +82,12 @@ class CameraDevice : public CaptureDevice {
     bool hasFrame() const override;
     QImage latestFrame() override;
     qint64 latestFrameTimeMs() const override;
+
+  protected:
+    // Opens Device and starts it; false with the reason when it reports an error meanwhile.
+    bool open(const QCameraDevice& device, QString* error);
+    // QCamera::start; the camera may report its error from inside.
+    virtual void startCamera(QCamera& camera);
 
   private:
     struct Impl;

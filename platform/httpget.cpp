@@ -10,11 +10,9 @@
 
 namespace mv {
 
-NetHttpClient::NetHttpClient() : manager_(new QNetworkAccessManager) {
+NetHttpClient::NetHttpClient(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {
     manager_->setProxy(QNetworkProxy::NoProxy);
 }
-
-NetHttpClient::~NetHttpClient() { delete manager_; }
 
 HttpReply NetHttpClient::get(const QUrl& url) {
     HttpReply result;
@@ -34,7 +32,10 @@ HttpReply NetHttpClient::get(const QUrl& url) {
     if (!userAgent_.isEmpty()) request.setRawHeader("User-Agent", userAgent_);
     if (!accept_.isEmpty()) request.setRawHeader("Accept", accept_);
 
-    QNetworkReply* reply = manager_->get(request);
+    // Handlers run while we wait and may delete this client, and with it the reply.
+    const QPointer<NetHttpClient> self(this);
+    const QPointer<QNetworkReply> reply = manager_->get(request);
+    const qint64 maxBytes = maxBytes_;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -42,18 +43,24 @@ HttpReply NetHttpClient::get(const QUrl& url) {
     bool tooLarge = false;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
-        reply->abort();
+        if (reply) reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
-        if (received > maxBytes_ && !tooLarge) {
+        if (received > maxBytes && !tooLarge) {
             tooLarge = true;
             reply->abort();
         }
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
     timer.start(timeoutMs_);
     if (!reply->isFinished()) loop.exec();
     timer.stop();
+    if (!self || !reply) {
+        if (self) busy_ = false;
+        result.error = QStringLiteral("the request was dropped");
+        return result;
+    }
 
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (timedOut) {

@@ -1,6 +1,7 @@
 // A synchronous HTTP GET that keeps the program's events flowing while it waits.
 #pragma once
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -21,10 +22,9 @@ class HttpClient {
     virtual HttpReply get(const QUrl& url) = 0;
 };
 
-class NetHttpClient : public HttpClient {
+class NetHttpClient : public QObject, public HttpClient {
   public:
-    NetHttpClient();
-    ~NetHttpClient() override;
+    explicit NetHttpClient(QObject* parent = nullptr);
     NetHttpClient(const NetHttpClient&) = delete;
     NetHttpClient& operator=(const NetHttpClient&) = delete;
 
@@ -34,7 +34,8 @@ class NetHttpClient : public HttpClient {
     void setMaxBytes(qint64 bytes) { maxBytes_ = bytes; }
 
     // Runs a local event loop until the reply is complete. A second call while one is
-    // waiting (from a handler that ran meanwhile) fails at once instead of nesting.
+    // waiting (from a handler that ran meanwhile) fails at once instead of nesting. The
+    // client may be deleted by a handler while it waits: the call then fails.
     HttpReply get(const QUrl& url) override;
 
   private:

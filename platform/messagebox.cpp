@@ -1,8 +1,11 @@
 #include "platform/messagebox.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 namespace mv {
 
@@ -52,5 +55,24 @@ int MessageBox::information(QWidget* parent, const QString& text) {
 }
 
 void MessageBox::setHook(Hook hook) { CurrentHook() = std::move(hook); }
+
+QString FileListMessage(const QString& lead, const QStringList& entries) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 800;
+    // The box wraps its text at half the screen, 500 pixels at most; less its margins.
+    const int lineWidth = std::max(100, std::min(screenWidth / 2, 500) - 40);
+    const QFontMetrics metrics(QApplication::font("QLabel"));
+    auto cut = [&](const QString& text, int lines) {
+        return metrics.elidedText(text.simplified(), Qt::ElideMiddle, lineWidth * lines);
+    };
+    QStringList out;
+    if (!lead.isEmpty())
+        for (const QString& line : lead.split(QLatin1Char('\n'))) out << cut(line, 3);
+    const int shown = std::min<int>(static_cast<int>(entries.size()), kListedFiles);
+    for (int i = 0; i < shown; ++i) out << cut(entries[i], 1);
+    if (entries.size() > shown)
+        out << QStringLiteral("……另有 %1 个文件无法读取").arg(entries.size() - shown);
+    return out.join(QLatin1Char('\n'));
+}
 
 }  // namespace mv

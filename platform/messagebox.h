@@ -1,6 +1,7 @@
 // The skinned message box: notices with OK, confirmations with "是" / "否".
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -23,5 +24,13 @@ class MessageBox {
     using Hook = std::function<int(Kind kind, const QString& text)>;
     static void setHook(Hook hook);
 };
+
+// Files a box names at most; the rest are counted.
+inline constexpr int kListedFiles = 10;
+
+// The text of a box that lists files: the lead, then at most kListedFiles entries (a file
+// with its reason) each cut in the middle to one line of the box, then how many more there
+// are. Lead lines are cut to three lines each, so the box always fits on the screen.
+QString FileListMessage(const QString& lead, const QStringList& entries);
 
 }  // namespace mv

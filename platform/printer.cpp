@@ -1,9 +1,16 @@
 #include "platform/printer.h"
 
+#include <cups/cups.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 #include <algorithm>
 
 #include "platform/bitmapimage.h"
@@ -13,54 +20,157 @@ namespace mv {
 
 namespace {
 
+[[noreturn]] void Refuse(const QString& text) { throw Error(text.toStdString()); }
+
+// Keeps one QPrinter for the whole run: what the dialog settles there is what every later job
+// uses. A job draws the page into a temporary PDF and only the finished file is handed on,
+// so a page that fails half way reaches nothing.
 class SystemPrinter : public PrinterDevice {
   public:
     SystemPrinter() : printer_(QPrinter::HighResolution) {}
 
     QStringList printerNames() const override { return QPrinterInfo::availablePrinterNames(); }
     QString defaultPrinterName() const override { return QPrinterInfo::defaultPrinterName(); }
-    QString currentPrinter() const override { return printer_.printerName(); }
-    void setCurrentPrinter(const QString& name) override { printer_.setPrinterName(name); }
+    QString currentPrinter() const override {
+        const PrintSettings s = settings();
+        return s.outputFile.isEmpty() ? s.printer : s.outputFile;
+    }
+    void setCurrentPrinter(const QString& name) override {
+        PrintSettings s = settings();
+        s.printer = name;
+        s.outputFile.clear();
+        applySettings(s);
+    }
+    PrintSettings settings() const override {
+        PrintSettings s;
+        if (printer_.outputFormat() == QPrinter::NativeFormat) s.printer = printer_.printerName();
+        else s.outputFile = printer_.outputFileName();
+        const QPageLayout layout = printer_.pageLayout();
+        s.paper = layout.pageSize();
+        s.landscape = layout.orientation() == QPageLayout::Landscape;
+        s.copies = printer_.copyCount();
+        return s;
+    }
+    void applySettings(const PrintSettings& s) override {
+        if (!s.outputFile.isEmpty()) {
+            printer_.setOutputFormat(QPrinter::PdfFormat);
+            printer_.setOutputFileName(s.outputFile);
+            wanted_ = s.outputFile;
+        } else {
+            wanted_ = s.printer;
+            printer_.setOutputFileName(QString());
+            // A new printer brings its own default paper: the chosen one is set after it.
+            printer_.setPrinterName(s.printer);
+        }
+        printer_.setPageSize(s.paper);
+        printer_.setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer_.setCopyCount(std::max(1, s.copies));
+    }
     int resolution() const override { return printer_.resolution(); }
-    QSize pageSize() const override { return QSize(printer_.width(), printer_.height()); }
+    QSize pageSize() const override {
+        return printer_.pageLayout().paintRectPixels(printer_.resolution()).size();
+    }
 
     void beginJob(const QString& title) override {
-        printer_.setDocName(title);
-        // A printer name that is not valid makes Qt fall back to writing a PDF file; refuse
+        abortJob();
+        job_ = settings();
+        // Without a valid printer Qt falls back to writing a PDF with no file named: refuse
         // that rather than print somewhere the user did not ask for.
-        if (printer_.outputFormat() != QPrinter::NativeFormat || printer_.printerName().isEmpty() ||
-            !printer_.isValid() || !painter_.begin(&printer_)) {
-            const QString name = printer_.printerName();
-            throw Error(QStringLiteral("打印机“%1”无法开始打印").arg(name).toStdString());
+        const bool toFile = printer_.outputFormat() == QPrinter::PdfFormat && !job_.outputFile.isEmpty();
+        // Qt keeps the old printer when it is asked for one that does not exist.
+        const bool toPrinter = printer_.outputFormat() == QPrinter::NativeFormat &&
+                               !job_.printer.isEmpty() && job_.printer == wanted_;
+        if (!toFile && !toPrinter)
+            Refuse(wanted_.isEmpty() ? QStringLiteral("没有发现能够使用的打印机")
+                                     : QStringLiteral("打印机“%1”无法开始打印").arg(wanted_));
+        title_ = title;
+        temp_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/MirvanePrint-XXXXXX.pdf"));
+        if (!temp_->open()) {
+            temp_.reset();
+            Refuse(QStringLiteral("打印机“%1”无法开始打印：临时文件无法创建").arg(currentPrinter()));
+        }
+        temp_->close();
+        pdf_ = std::make_unique<QPdfWriter>(temp_->fileName());
+        pdf_->setTitle(title);
+        pdf_->setResolution(printer_.resolution());
+        pdf_->setPageLayout(printer_.pageLayout());
+        if (!painter_.begin(pdf_.get())) {
+            abortJob();
+            Refuse(QStringLiteral("打印机“%1”无法开始打印").arg(currentPrinter()));
         }
     }
     void drawTile(const QImage& tile, QPoint at) override { painter_.drawImage(at, tile); }
     void endJob() override {
-        if (painter_.isActive() && !painter_.end())
-            throw Error(QStringLiteral("打印机“%1”未能完成打印")
-                            .arg(printer_.printerName())
-                            .toStdString());
+        if (!pdf_) return;
+        // Finishing writes the PDF.
+        const bool written = painter_.end();
+        pdf_.reset();
+        // The temporary file goes whatever happens below.
+        const std::unique_ptr<QTemporaryFile> file = std::move(temp_);
+        if (!written) Refuse(QStringLiteral("打印机“%1”未能完成打印").arg(currentPrinter()));
+        if (!job_.outputFile.isEmpty()) {
+            QFile::remove(job_.outputFile);
+            if (!QFile::copy(file->fileName(), job_.outputFile))
+                Refuse(QStringLiteral("文件“%1”无法写入").arg(job_.outputFile));
+            return;
+        }
+        SubmitPdfToCups(file->fileName(), title_, job_);
     }
     void abortJob() override {
-        // Engines that can abort drop the page here. Qt 6.4's CUPS engine cannot (abort()
-        // returns false), and ending its painter still hands the page to CUPS.
-        printer_.abort();
         if (painter_.isActive()) painter_.end();
+        pdf_.reset();
+        temp_.reset();
     }
     bool setupDialog(QWidget* parent) override {
         QPrintDialog dialog(&printer_, parent);
         dialog.setObjectName(QStringLiteral("PrintDlg_Map"));
-        return dialog.exec() == QDialog::Accepted;
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        if (accepted) wanted_ = currentPrinter();
+        return accepted;
     }
 
   private:
     QPrinter printer_;
+    QString wanted_;     // the printer asked for, which Qt forgets when it is not valid
+    PrintSettings job_;  // the running job's, fixed when it began
+    QString title_;
+    std::unique_ptr<QTemporaryFile> temp_;
+    std::unique_ptr<QPdfWriter> pdf_;
     QPainter painter_;
 };
 
 }  // namespace
 
 std::unique_ptr<PrinterDevice> CreateSystemPrinter() { return std::make_unique<SystemPrinter>(); }
+
+int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSettings& settings) {
+    cups_option_t* options = nullptr;
+    int count = 0;
+    const QByteArray copies = QByteArray::number(std::max(1, settings.copies));
+    count = cupsAddOption("copies", copies.constData(), count, &options);
+    count = cupsAddOption(CUPS_ORIENTATION, settings.landscape ? CUPS_ORIENTATION_LANDSCAPE : CUPS_ORIENTATION_PORTRAIT,
+                          count, &options);
+    const QByteArray media = settings.paper.key().toUtf8();
+    if (settings.paper.id() != QPageSize::Custom && !media.isEmpty())
+        count = cupsAddOption(CUPS_MEDIA, media.constData(), count, &options);
+    const QByteArray name = settings.printer.toUtf8();
+    auto refuse = [&] {
+        cupsFreeOptions(count, options);
+        Refuse(QStringLiteral("打印机“%1”拒绝了打印：%2")
+                   .arg(settings.printer, QString::fromUtf8(cupsLastErrorString())));
+    };
+    // Asked first: for a printer that is gone, creating the job only says "No such file or
+    // directory".
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    if (!dest) refuse();
+    cupsFreeDests(1, dest);
+    // On a refusal libcups cancels a job it had created: nothing is left waiting.
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), QFile::encodeName(pdfFile).constData(),
+                                   title.toUtf8().constData(), count, options);
+    if (job <= 0) refuse();
+    cupsFreeOptions(count, options);
+    return job;
+}
 
 QString ChoosePrinter(const PrinterDevice& device) {
     const QStringList names = device.printerNames();

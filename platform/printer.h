@@ -3,6 +3,7 @@
 // dialog. PrinterDevice is the interface the programs use; tests hand them a fake.
 #pragma once
 #include <QImage>
+#include <QPageSize>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -16,6 +17,16 @@ class QWidget;
 
 namespace mv {
 
+// What the print dialog settles for every later job of the run.
+struct PrintSettings {
+    QString printer;     // empty when the page goes to outputFile
+    QString outputFile;  // "Print to File (PDF)": the page is written there, not printed
+    QPageSize paper = QPageSize(QPageSize::A4);
+    bool landscape = false;
+    int copies = 1;
+    bool operator==(const PrintSettings&) const = default;
+};
+
 class PrinterDevice {
   public:
     virtual ~PrinterDevice() = default;
@@ -23,9 +34,13 @@ class PrinterDevice {
     virtual QStringList printerNames() const = 0;
     // Empty when the system names no default printer.
     virtual QString defaultPrinterName() const = 0;
+    // Where the page goes: the printer's name, or the file for "Print to File (PDF)".
     virtual QString currentPrinter() const = 0;
     virtual void setCurrentPrinter(const QString& name) = 0;
-    // Of the current printer: dots per inch and the printable page in device pixels.
+    virtual PrintSettings settings() const = 0;
+    virtual void applySettings(const PrintSettings& settings) = 0;
+    // Of the current printer: dots per inch and the printable page in device pixels, in the
+    // chosen orientation.
     virtual int resolution() const = 0;
     virtual QSize pageSize() const = 0;
 
@@ -33,17 +48,22 @@ class PrinterDevice {
     virtual void beginJob(const QString& title) = 0;
     // An opaque tile at its place on the page, in device pixels.
     virtual void drawTile(const QImage& tile, QPoint at) = 0;
-    // Submits the page drawn so far.
+    // Hands the whole page to the print system (or the chosen file); throws mv::Error naming
+    // the printer and the print system's reason when it is refused.
     virtual void endJob() = 0;
-    // Drops a running job unprinted, for when drawing its page failed.
+    // Drops a running job: nothing of it reaches the print system or the file.
     virtual void abortJob() = 0;
 
-    // The system's print dialog for the current printer; true when accepted.
+    // The system's print dialog for the current settings; true when accepted.
     virtual bool setupDialog(QWidget* parent) = 0;
 };
 
-// Qt's printer support over CUPS.
+// Qt's print dialog and PDF output, jobs submitted to CUPS.
 std::unique_ptr<PrinterDevice> CreateSystemPrinter();
+
+// Submits a finished PDF to a CUPS queue with the settings' copies, orientation and paper.
+// Returns the job id; throws mv::Error naming the printer and the reason when refused.
+int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSettings& settings);
 
 // The printer that prints: the default, else the first listed; empty without printers.
 QString ChoosePrinter(const PrinterDevice& device);

@@ -9,8 +9,11 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTextDocument>
 #include <QTimer>
+
+#include "core/textutil.h"
 
 namespace mv {
 
@@ -65,6 +68,26 @@ QByteArray ReadLocal(const QString& path, QString* error) {
 }
 
 }  // namespace
+
+QString DecodePage(const QByteArray& data, const QString& contentType) {
+    if (const auto bom = QStringConverter::encodingForData(data)) {
+        QStringDecoder decoder(*bom);
+        return decoder(data);
+    }
+    const std::string declared[] = {ContentTypeCharset(contentType.toStdString()),
+                                    HtmlMetaCharset(std::string_view(data.constData(), data.size()))};
+    for (int i = 0; i < 2; ++i) {
+        const std::string& name = declared[i];
+        if (name.empty()) continue;
+        if (IsGbCharset(name)) return QString::fromStdString(Gb18030ToUtf8({data.constData(), std::size_t(data.size())}));
+        // A page that could read its own meta is not UTF-16, whatever the meta says.
+        if (i == 1 && QString::fromStdString(name).startsWith(QLatin1String("utf-16"), Qt::CaseInsensitive))
+            break;
+        QStringDecoder decoder(name.c_str());
+        if (decoder.isValid()) return decoder(data);
+    }
+    return QString::fromUtf8(data);
+}
 
 void SetOpenExternalHook(OpenExternalHook hook) { ExternalHook() = std::move(hook); }
 
@@ -148,6 +171,7 @@ void WebBrowser::cancel() {
 
 void WebBrowser::load(const QUrl& url, bool newEntry) {
     cancel();
+    ++loadSerial_;  // a page of the previous load that is still to be reported is not
     newEntry_ = newEntry;
     failed_ = false;
     emit loadStarted(url);
@@ -164,7 +188,7 @@ void WebBrowser::load(const QUrl& url, bool newEntry) {
         if (!error.isEmpty()) {
             showError(url, error);
         } else {
-            showPage(data, url);
+            showPage(data, QString(), url);
         }
         return;
     }
@@ -224,21 +248,32 @@ void WebBrowser::onReplyFinished() {
         QUrl final = r->url();
         if (!final.hasFragment() && url.hasFragment()) final.setFragment(url.fragment());
         if (index_ >= 0 && index_ < static_cast<int>(history_.size())) history_[index_] = final;
-        showPage(r->readAll(), final);
+        showPage(r->readAll(), r->header(QNetworkRequest::ContentTypeHeader).toString(), final);
     }
 }
 
-void WebBrowser::showPage(const QByteArray& data, const QUrl& url) {
+void WebBrowser::showPage(const QByteArray& data, const QString& contentType, const QUrl& url) {
     images_.clear();
     document()->setBaseUrl(url);
     const QString path = url.path();
     if (QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
-        setPlainText(QString::fromUtf8(data));
+        setPlainText(DecodePage(data, contentType));
     else
-        setHtml(QString::fromUtf8(data));
+        setHtml(DecodePage(data, contentType));
     verticalScrollBar()->setValue(0);
     if (url.hasFragment()) scrollToAnchor(url.fragment());
-    emit documentComplete(url);
+    reportComplete(url);
+}
+
+void WebBrowser::reportComplete(const QUrl& url) {
+    // Always after navigate() has returned, also for pages read at once: whoever navigates
+    // sets its own state first, then counts the page, as with a page from the network.
+    const quint64 serial = loadSerial_;
+    QMetaObject::invokeMethod(
+        this, [this, serial, url] {
+            if (serial == loadSerial_) emit documentComplete(url);
+        },
+        Qt::QueuedConnection);
 }
 
 void WebBrowser::showError(const QUrl& url, const QString& reason) {
@@ -252,7 +287,7 @@ void WebBrowser::showError(const QUrl& url, const QString& reason) {
             "<p>请检查网络连接后点击“刷新”再试。</p></body></html>")
             .arg(reason.toHtmlEscaped(), url.toDisplayString().toHtmlEscaped());
     setHtml(html);
-    emit documentComplete(url);
+    reportComplete(url);
 }
 
 void WebBrowser::onLinkClicked(const QUrl& link) {

@@ -21,6 +21,10 @@ using OpenExternalHook = std::function<void(const QUrl& url)>;
 void SetOpenExternalHook(OpenExternalHook hook);  // empty = the desktop's own
 void OpenExternal(const QUrl& url);
 
+// A page's text: by its byte-order mark, else the charset of its Content-Type, else its
+// <meta> declaration; GB2312, GBK and GB18030 read as GB18030; UTF-8 when none is known.
+QString DecodePage(const QByteArray& data, const QString& contentType);
+
 class WebBrowser : public QTextBrowser {
     Q_OBJECT
   public:
@@ -48,7 +52,8 @@ class WebBrowser : public QTextBrowser {
   signals:
     // A load begins (navigation, back, forward, refresh).
     void loadStarted(const QUrl& url);
-    // Every page shown, an error page included (as the platform browser did).
+    // Every page shown, an error page included (as the platform browser did); always from
+    // the event loop, never from inside navigate(), back, forward or refresh.
     void documentComplete(const QUrl& url);
 
   protected:
@@ -59,7 +64,8 @@ class WebBrowser : public QTextBrowser {
     void dropNewEntry();
     void onLinkClicked(const QUrl& link);
     void onReplyFinished();
-    void showPage(const QByteArray& html, const QUrl& url);
+    void showPage(const QByteArray& data, const QString& contentType, const QUrl& url);
+    void reportComplete(const QUrl& url);
     void showError(const QUrl& url, const QString& reason);
     void fetchImages();
     void cancel();
@@ -74,6 +80,7 @@ class WebBrowser : public QTextBrowser {
     bool newEntry_ = false;
     bool timedOut_ = false;
     bool tooLarge_ = false;
+    quint64 loadSerial_ = 0;
     QHash<QUrl, QImage> images_;       // pictures of http pages, by address
     QList<QNetworkReply*> imageReplies_;
 };

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <cmath>
 
 #include "core/transform.h"
@@ -41,8 +42,14 @@ void TFrmPrinterMain::RemovePicture(int index) {
     PagePicture picture = FPictures[index];
     if (picture.layer == FCurrentLayer) SelectLayer(nullptr);
     FPictures.erase(FPictures.begin() + index);
-    delete TeList_Map->takeItem(index);
+    {
+        // No neighbour becomes current behind the user's back: nothing is chosen afterwards.
+        const QSignalBlocker quiet(TeList_Map);
+        delete TeList_Map->takeItem(index);
+        TeList_Map->setCurrentRow(-1);
+    }
     ImgView->removeLayer(picture.layer);
+    ShowPictureInfo();
     emit pageChanged();
 }
 

@@ -25,6 +25,6 @@ int ProgramMain(QApplication& app) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    app.setApplicationDisplayName(QStringLiteral("Mirvane2.0 Tavoset"));
+    // No display name: Qt would append it to every dialog's title under a window manager.
     return ProgramMain(app);
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +32,18 @@ Bitmap32 ReadPicture(const QString& fileName) {
 
 QString Whole(double v) { return QString::number(static_cast<long long>(std::trunc(v))); }
 
+void WriteBounds(const TFrmPrinterMain& f, const QRectF& r) {
+    f.Ed_Map_W->setText(Whole(r.width()));
+    f.Ed_Map_H->setText(Whole(r.height()));
+    f.Ed_Map_X->setText(Whole(r.left()));
+    f.Ed_Map_Y->setText(Whole(r.top()));
+}
+
+QString StatusText(const QRectF& r) {
+    return QStringLiteral("X：%1  Y:%2  长:%3  宽:%4")
+        .arg(Whole(r.left()), Whole(r.top()), Whole(r.height()), Whole(r.width()));
+}
+
 }  // namespace
 
 int TFrmPrinterMain::CurrentIndex() const {
@@ -45,10 +58,26 @@ void TFrmPrinterMain::StartPage(int width, int height) {
     FCurrentLayer = nullptr;
     ImgView->clearLayers();
     FPictures.clear();
-    TeList_Map->clear();
+    {
+        const QSignalBlocker quiet(TeList_Map);
+        TeList_Map->clear();
+    }
     ImgView->setScale(FViewScale);
     ImgView->setCanvasSize(std::max(0, width), std::max(0, height), 0xFFFFFFFFu);
+    ShowPictureInfo();
     emit pageChanged();
+}
+
+void TFrmPrinterMain::ShowPictureInfo() {
+    const int index = FCurrentLayer ? CurrentIndex() : TeList_Map->currentRow();
+    if (index < 0 || index >= static_cast<int>(FPictures.size())) {
+        for (QLineEdit* e : {Ed_Map_W, Ed_Map_H, Ed_Map_X, Ed_Map_Y}) e->clear();
+        TeSatBar_Panel3->clear();
+        return;
+    }
+    const QRectF r = FPictures[index].layer->location();
+    WriteBounds(*this, r);
+    TeSatBar_Panel3->setText(StatusText(r));
 }
 
 void TFrmPrinterMain::SelectLayer(Layer* layer) {
@@ -59,7 +88,10 @@ void TFrmPrinterMain::SelectLayer(Layer* layer) {
         FSelectionFrame->setMouseEvents(false);
     }
     FCurrentLayer = layer;
-    if (!layer) return;
+    if (!layer) {
+        ShowPictureInfo();
+        return;
+    }
     if (FSelectionFrame) {
         FSelectionFrame->bringToFront();
     } else {
@@ -78,6 +110,7 @@ void TFrmPrinterMain::SelectLayer(Layer* layer) {
     FSelectionFrame->setChildLayer(layer);
     FSelectionFrame->setVisible(true);
     FSelectionFrame->setMouseEvents(true);
+    ShowPictureInfo();
 }
 
 QPointF TFrmPrinterMain::PlacementPoint() const {
@@ -104,10 +137,14 @@ void TFrmPrinterMain::AddPicture(const QString& fileName, bool halveWide, bool t
                                    .split(QLatin1Char('/'), Qt::SkipEmptyParts);
     record.name = pieces.isEmpty() ? fileName : pieces.last();
     record.layer = layer;
-    auto* item = new QListWidgetItem(record.name, TeList_Map);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-    TeList_Map->setCurrentRow(TeList_Map->count() - 1);
+    {
+        // The new picture is not in the page's records yet; it is selected below.
+        const QSignalBlocker quiet(TeList_Map);
+        auto* item = new QListWidgetItem(record.name, TeList_Map);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        TeList_Map->setCurrentRow(TeList_Map->count() - 1);
+    }
     if (tickShow) TeChkBox_Show->setChecked(true);
 
     const QPointF p = PlacementPoint();
@@ -132,20 +169,11 @@ void TFrmPrinterMain::AddSamplePicture(const QString& fileName) {
 }
 
 void TFrmPrinterMain::ShowLayerBounds() {
-    if (!FCurrentLayer) return;
-    const QRectF r = FCurrentLayer->location();
-    Ed_Map_W->setText(Whole(r.width()));
-    Ed_Map_H->setText(Whole(r.height()));
-    Ed_Map_X->setText(Whole(r.left()));
-    Ed_Map_Y->setText(Whole(r.top()));
+    if (FCurrentLayer) WriteBounds(*this, FCurrentLayer->location());
 }
 
 void TFrmPrinterMain::ShowLayerStatus() {
-    if (!FCurrentLayer) return;
-    const QRectF r = FCurrentLayer->location();
-    TeSatBar_Panel3->setText(QStringLiteral("X：%1  Y:%2  长:%3  宽:%4")
-                                 .arg(Whole(r.left()), Whole(r.top()), Whole(r.height()),
-                                      Whole(r.width())));
+    if (FCurrentLayer) TeSatBar_Panel3->setText(StatusText(FCurrentLayer->location()));
 }
 
 void TFrmPrinterMain::PictureLayerMouseDown(Layer* layer, Qt::MouseButton) {
@@ -251,9 +279,8 @@ void TFrmPrinterMain::Btn_NewPrintClick() {
     BusyCursor busy;
     FLayoutPageWidth = FrmPrintMapSize->FMapWidth;
     FLayoutPageHeight = FrmPrintMapSize->FMapHeight;
-    StartPage(FLayoutPageWidth - 15, FLayoutPageHeight - 5);
+    StartPage(FLayoutPageWidth - 15, FLayoutPageHeight - 5);  // empties the boxes and panel 3
     TeChkBox_Show->setChecked(false);
-    for (QLineEdit* e : {Ed_Map_W, Ed_Map_H, Ed_Map_X, Ed_Map_Y}) e->clear();
 }
 
 void TFrmPrinterMain::Btn_OpenMapClick() {

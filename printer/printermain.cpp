@@ -25,7 +25,7 @@
 namespace mv {
 
 TFrmPrinterMain::TFrmPrinterMain(PrinterDevice* printer, QStringList arguments, QWidget* parent)
-    : QWidget(parent), printer_(printer), arguments_(std::move(arguments)) {
+    : QMainWindow(parent), printer_(printer), arguments_(std::move(arguments)) {
     TeEng_Main = new ThemeEngine(this);
     TeEng_Main->setObjectName(QStringLiteral("TeEng_Main"));
     BuildUi();
@@ -100,10 +100,14 @@ void TFrmPrinterMain::LoadStartPictures() {
     FLayoutPageWidth = 3990;
     FLayoutPageHeight = 2892;
     const QString list = arguments_.isEmpty() ? QString() : arguments_.first();
-    // The handed-over list is read with or without a printer: the pictures are not lost.
-    if (!list.isEmpty()) {
-        LoadOpenList(3975, 2887, list);
-    } else {
+    // The skin step runs whatever became of the list: without a readable header the window
+    // still gets the default skin.
+    Guarded(this, [&] {
+        // The handed-over list is read with or without a printer: the pictures are not lost.
+        if (!list.isEmpty()) {
+            LoadOpenList(3975, 2887, list);
+            return;
+        }
         LoadOpenList(3975, 2887, QString());
         QStringList errors;
         for (const char* sample : {"sample/sample01.jpg", "sample/sample02.jpg"}) {
@@ -114,29 +118,61 @@ void TFrmPrinterMain::LoadStartPictures() {
                                                              QString::fromUtf8(e.what()));
             }
         }
-        ShowPictureErrors(errors);
-    }
+        ShowPictureErrors(QString(), errors);
+    });
     ApplyPrinterSkin();
 }
 
-void TFrmPrinterMain::ShowPictureErrors(const QStringList& errors) {
-    if (errors.isEmpty()) return;
-    MessageBox::notice(this, QStringLiteral("以下图片无法打开：\n") + errors.join(QLatin1Char('\n')));
+void TFrmPrinterMain::ShowPictureErrors(const QString& lead, const QStringList& errors) {
+    if (lead.isEmpty() && errors.isEmpty()) return;
+    QString text = lead;
+    if (!errors.isEmpty()) {
+        if (!text.isEmpty()) text += QLatin1Char('\n');
+        text += QStringLiteral("以下图片无法打开：");
+    }
+    MessageBox::notice(this, FileListMessage(text, errors));
 }
+
+namespace {
+
+QString RefusalReason(HandOffListRefused::Reason reason) {
+    switch (reason) {
+        case HandOffListRefused::Reason::ZeroByte: return QStringLiteral("其中有零字节，是二进制文件");
+        case HandOffListRefused::Reason::NotText: return QStringLiteral("它不是 UTF-8 文本");
+        case HandOffListRefused::Reason::TooLarge: break;
+    }
+    return QStringLiteral("它大于 %1 MB，打印列表不会这么大").arg(kMaxHandOffListBytes >> 20);
+}
+
+}  // namespace
 
 void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileName) {
     StartPage(width, height);
     if (fileName.isEmpty()) return;
     const std::string native = QFile::encodeName(fileName).toStdString();
-    const HandOffList list = ReadHandOffList(native);
-    // A list whose header reads has done its work, whatever its pictures turn out to be;
-    // anything else (a picture, a damaged list) may be the user's own file and stays.
-    if (list.headerError.empty()) QFile::remove(fileName);
+    HandOffList list;
+    try {
+        list = ReadHandOffList(native);
+    } catch (const HandOffListRefused& e) {
+        // A picture or binary file given as the list: nothing of it is read and it stays.
+        ShowPictureErrors(QStringLiteral("“%1”不是打印列表文件：%2。文件没有读取，也没有删除。")
+                              .arg(fileName, RefusalReason(e.reason())),
+                          {});
+        return;
+    }
     FSkinIndex = list.skinIndex;
     FSkinHue = list.skinHue;
+    // Only the studio's own list has done its work once read; anything else may be the
+    // user's file and stays where it is.
+    QString lead;
     if (!list.headerError.empty()) {
-        MessageBox::notice(this, QStringLiteral("打印列表文件“%1”的皮肤设置无法读取：%2")
-                                     .arg(fileName, QString::fromStdString(list.headerError)));
+        lead = QStringLiteral("打印列表文件“%1”的皮肤设置无法读取：%2。文件没有删除。")
+                   .arg(fileName, QString::fromStdString(list.headerError));
+    } else if (!list.ownHeader) {
+        lead = QStringLiteral("“%1”不是打印列表文件（第 1、2 行应为 Skin= 和 Temp=），文件没有删除。")
+                   .arg(fileName);
+    } else {
+        QFile::remove(fileName);
     }
     QStringList errors;
     for (const std::string& line : list.pictures) {
@@ -146,7 +182,7 @@ void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileNam
             errors << QStringLiteral("%1：%2").arg(QString::fromUtf8(line), QString::fromUtf8(e.what()));
         }
     }
-    ShowPictureErrors(errors);
+    ShowPictureErrors(lead, errors);
 }
 
 void TFrmPrinterMain::ApplyPrinterSkin() {

@@ -4,7 +4,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
+#include <QMainWindow>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +38,8 @@ struct PagePicture {
     QSizeF firstSize;
 };
 
-class TFrmPrinterMain : public QWidget {
+// A main window, so assistive tools see a window named by its caption, as the studio's.
+class TFrmPrinterMain : public QMainWindow {
     Q_OBJECT
   public:
     static constexpr const char* kNoPrinter = "没有发现能够使用的打印机";
@@ -187,6 +188,9 @@ class TFrmPrinterMain : public QWidget {
     void AddPicture(const QString& fileName, bool halveWide, bool tickShow);
     QPointF PlacementPoint() const;
     void Reselect();
+    // The edit boxes and status panel 3 describe the picture the panel acts on: the current
+    // one, else the list's chosen entry (a hidden or deselected picture); empty without one.
+    void ShowPictureInfo();
     void RemovePicture(int index);
     // The number in an edit box within low..high; else a message and false.
     bool ReadBox(QLineEdit* box, int low, int high, int& value);
@@ -195,7 +199,8 @@ class TFrmPrinterMain : public QWidget {
     void Rotate(bool clockwise);
     void Flip(bool horizontal);
     void Align(QRectF (*rule)(const QRectF& current, const QRectF& other));
-    void ShowPictureErrors(const QStringList& errors);
+    // One box: the lead, then the pictures that could not be read, capped.
+    void ShowPictureErrors(const QString& lead, const QStringList& errors);
 
     PrinterDevice* printer_;
     QStringList arguments_;

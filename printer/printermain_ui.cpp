@@ -83,7 +83,9 @@ QToolButton* ToolButton(QToolBar* bar, const char* name, const QString& hint, in
 void TFrmPrinterMain::BuildUi() {
     setObjectName(QStringLiteral("TFrmPrinterMain"));
     setWindowTitle(QStringLiteral("Mirvane2.0 Tavoset"));
-    auto* root = new QVBoxLayout(this);
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* root = new QVBoxLayout(central);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
@@ -233,6 +235,10 @@ void TFrmPrinterMain::BuildUi() {
     forward(TeSpeedButton1, &TFrmPrinterMain::TeSpeedButton1Click);
     connect(TeChkBox_Show, &QCheckBox::clicked, this,
             [this] { Guarded(this, [&] { TeChkBox_ShowClick(); }); });
+    // Whatever moves the list's chosen entry (a click, arrow keys, Home/End, typing a name)
+    // makes that picture current; a click also re-chooses the entry already chosen.
+    connect(TeList_Map, &QListWidget::currentRowChanged, this,
+            [this] { Guarded(this, [&] { TeList_MapClick(); }); });
     connect(TeList_Map, &QListWidget::itemClicked, this,
             [this] { Guarded(this, [&] { TeList_MapClick(); }); });
 

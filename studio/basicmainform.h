@@ -16,6 +16,7 @@
 #include "core/table.h"
 #include "platform/imageview.h"
 #include "studio/editcanvas.h"
+#include "studio/pictures.h"
 
 class QComboBox;
 class QGroupBox;
@@ -161,7 +162,7 @@ public:
     QString FProgramDir;
     IniFile* FIniFile = nullptr;  // valid only while the settings are read or written
     // Keyed by the exact path: names that differ in letter case are different files here.
-    std::map<QString, Bitmap32> FPictureCache;
+    std::map<QString, CachedListPicture> FPictureCache;
     int& FFrmHover = Heng.FrmHover;
     int& FFrmShuHover = Shu.FrmHover;
     int& FYZhHover = Heng.YZhHover;

@@ -280,7 +280,7 @@ public:
     void DeselectAllItems(QListWidget* list);
     void DeselectAllPictures() { DeselectAllItems(TePic_Main_list); }
     // The list's first selected picture, read into the cache when it is not there yet.
-    const Bitmap32* CachedPicture(QListWidget* list);
+    const CachedListPicture* CachedPicture(QListWidget* list);
     void DeleteTickedPictures(QListWidget* list);
     void RestorePicturePlace(EditCanvas& canvas, bool landscape);
     void SelectPictureLayer(EditCanvas& canvas);

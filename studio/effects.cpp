@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QListWidget>
-#include <QTabWidget>
 #include <algorithm>
 
 #include "core/codec.h"
@@ -50,30 +49,31 @@ void Form::BuildEffectSheets() {
     };
 
     struct Sheet {
-        QWidget* sheet;
+        ThumbBrowser* browser;
         QCheckBox*& box;
         const char* name;
-        QTabWidget* tabs;
         void (Form::*show)();
     };
     const Sheet sheets[3] = {
-        {TeTeXiaoFrm_Sheet, TeChkBox_MutiTX, "TeChkBox_MutiTX", TePageCon_Frame,
-         &Form::TeTeXiaoFrm_SheetShow},
-        {TeTabSheet3, TeChkBox_MutiTXShu, "TeChkBox_MutiTXShu", TePageCon_FrameShu,
-         &Form::TeTabSheet3Show},
-        {TeTabSheet6, TeChkBox_MutiDTTTX, "TeChkBox_MutiDTTTX", TePageCon_DTT,
-         &Form::TeTabSheet6Show}};
+        {TXBrowser, TeChkBox_MutiTX, "TeChkBox_MutiTX", &Form::TeTeXiaoFrm_SheetShow},
+        {TXShuBrowser, TeChkBox_MutiTXShu, "TeChkBox_MutiTXShu", &Form::TeTabSheet3Show},
+        {DTTTXBrowser, TeChkBox_MutiDTTTX, "TeChkBox_MutiDTTTX", &Form::TeTabSheet6Show}};
     for (const Sheet& s : sheets) {
-        s.box = new QCheckBox(QStringLiteral("效果叠加  （选择之后特效将产生叠加）"), s.sheet);
+        s.box = new QCheckBox(QStringLiteral("效果叠加  （选择之后特效将产生叠加）"), s.browser->Sheet());
         s.box->setObjectName(QString::fromLatin1(s.name));
         s.box->setToolTip(QStringLiteral("选择之后特效叠加作用"));
         s.box->setGeometry(8, 362, 320, 22);
-        // The sheet's OnShow: it becomes the shown page of its tab control.
-        connect(s.tabs, &QTabWidget::currentChanged, this,
-                [this, tabs = s.tabs, sheet = s.sheet, show = s.show] {
-                    if (tabs->currentWidget() == sheet)
-                        Guarded(this, [&] { (this->*show)(); });
-                });
+        // The sheet's OnShow, whatever shows it.
+        s.browser->Shown = [this, show = s.show] { (this->*show)(); };
+    }
+    // Entries removed from the lists ("删除", "全部删除") may take the current picture with
+    // them: previews on screen go back to what stays current.
+    for (QListWidget* list : {TePic_Main_list, TePic_Main_listShu}) {
+        for (ThumbBrowser* browser : {TXBrowser, TXShuBrowser}) {
+            auto stale = [browser] { browser->PreviewWhenShown(); };
+            connect(list->model(), &QAbstractItemModel::rowsRemoved, browser, stale);
+            connect(list->model(), &QAbstractItemModel::modelReset, browser, stale);
+        }
     }
 }
 
@@ -85,6 +85,7 @@ void Form::ApplyTXByName(const QString& name, Bitmap32& bitmap) {
 
 void Form::PreviewEditTX(ThumbBrowser& browser, QListWidget* list, const QStringList& names,
                          QSize size) {
+    browser.Previewed();
     // Without an open picture, or with none selected, the sample stands in.
     const Bitmap32* current = FCurrPic > 0 ? CachedPicture(list) : nullptr;
     const Bitmap32 sample = current ? Bitmap32() : ReadPictureFile(files::TXSampleJpg);
@@ -108,6 +109,7 @@ void Form::PreviewTXShu() {
 }
 
 void Form::PreviewDTTTX() {
+    DTTTXBrowser->Previewed();
     // Without a sticker canvas its tab is disabled and its failure already reported.
     if (!FStickerCanvasBuilt) return;
     // The restore cell shows the last camera picture (or the sample), the effect cells show

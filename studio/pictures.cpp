@@ -1,9 +1,12 @@
 #include "studio/pictures.h"
 
 #include <QBoxLayout>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "core/codec.h"
 #include "core/errors.h"
@@ -149,14 +152,23 @@ void Form::BuildPictureList() {
 
 // ---- current picture ----
 
-const Bitmap32* Form::CachedPicture(QListWidget* list) {
+const CachedListPicture* Form::CachedPicture(QListWidget* list) {
     const int row = FirstSelectedRow(list);
     if (row < 0) return nullptr;
     const QString path = list->item(row)->text();
     auto cached = FPictureCache.find(path);
     if (cached == FPictureCache.end()) {
-        // Only the current picture is kept: full pages are large.
-        Bitmap32 picture = ReadPictureFile(NativePath(path));
+        // Nothing draws the picture larger than a picture layer, and either list may draw
+        // it into either view: enough pixels to cover both layers are read, no more.
+        const QSizeF heng = PictureWindow(true).size(), shu = PictureWindow(false).size();
+        ScaledPicture read = ReadPictureFileScaled(
+            NativePath(path), static_cast<int>(std::ceil(std::max(heng.width(), shu.width()))),
+            static_cast<int>(std::ceil(std::max(heng.height(), shu.height()))));
+        CachedListPicture picture;
+        static_cast<Bitmap32&>(picture) = std::move(read.pixels);
+        picture.FileWidth = read.fileWidth;
+        picture.FileHeight = read.fileHeight;
+        // Only the current picture is kept.
         FPictureCache.clear();
         cached = FPictureCache.emplace(path, std::move(picture)).first;
     }
@@ -209,6 +221,11 @@ void Form::DeleteTickedPictures(QListWidget* list) {
     if (list->count() < 1) return;
     if (MessageBox::confirm(this, QStringLiteral("真的要删除打钩的图片吗？")) != MessageBox::kYes)
         return;
+    // A one-selection list moves the selection onto the neighbour of a removed current
+    // entry, making a picture the user never opened the current one. Without a current
+    // entry nothing moves and the entries that stay keep their own marks.
+    for (QListWidget* each : {TePic_Main_list, TePic_Main_listShu})
+        each->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     for (int i = list->count() - 1; i >= 0; --i) {
         if (list->item(i)->checkState() != Qt::Checked) continue;
         delete TePic_Main_listShu->takeItem(i);
@@ -249,12 +266,13 @@ void Form::OpenPicture(bool fromShu) {
     BusyCursor busy;
     QListWidget* own = fromShu ? TePic_Main_listShu : TePic_Main_list;
     QListWidget* other = fromShu ? TePic_Main_list : TePic_Main_listShu;
-    const Bitmap32* picture = CachedPicture(own);
+    const CachedListPicture* picture = CachedPicture(own);
     if (!picture) return;
     const int row = FirstSelectedRow(own);
+    // The file's shape: a reduced decode may round a nearly square picture to a square one.
     // A square picture stays in the view of its own list.
-    const bool wide =
-        picture->width() > picture->height() || (picture->width() == picture->height() && !fromShu);
+    const int w = picture->FileWidth, h = picture->FileHeight;
+    const bool wide = w > h || (w == h && !fromShu);
     if (wide == !fromShu) {  // fits the sheet it was opened from
         if (wide) {
             LoadHengPicture(FHengPicLayer);

@@ -1,9 +1,19 @@
-// Picture list: which entry the hidden browse buttons open and how they leave the buttons.
+// Picture list: the cached pictures, which entry the hidden browse buttons open and how they
+// leave the buttons.
 #pragma once
+#include "core/bitmap.h"
 
 class QListWidget;
 
 namespace mv {
+
+// A listed picture as cached: pixels enough for the largest picture layer (all of the file's
+// when it is smaller; JPEGs are decoded at a reduced scale) and the file's own size, which
+// decides the sheet it opens on.
+struct CachedListPicture : Bitmap32 {
+    int FileWidth = 0;
+    int FileHeight = 0;
+};
 
 // The first selected entry, -1 for none.
 int FirstSelectedRow(const QListWidget* list);

@@ -311,15 +311,21 @@ void TfrmBasicMainForm_Action::FormKeyDown(int key) {
 
 bool TfrmBasicMainForm_Action::eventFilter(QObject* watched, QEvent* event) {
     // Key preview: read Enter and Esc once per press, where it first arrives (it travels up
-    // the parents afterwards), for this window and the full-screen view; pass them on.
+    // the parents afterwards), for this window and the full-screen view; pass them on, except
+    // an Enter that ended the capture.
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();
         const bool first = w && (w == focus || (!focus && w->isWindow()));
         if (first && (w->window() == this || w->window() == FrmFullScreen)) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                const bool capturing = FCameraOn;
                 Guarded(this, [&] { FormKeyDown(key); });
+                // An Enter that ended the capture is spent: the focused control (a check box,
+                // the text box) does not act on it as well.
+                if (capturing && !FCameraOn && key != Qt::Key_Escape) return true;
+            }
         }
     }
     return TfrmBasicMainForm_DB::eventFilter(watched, event);

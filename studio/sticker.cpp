@@ -141,8 +141,11 @@ void TfrmBasicMainForm_Action::TeBtn_DTT_EndClick() {
     if (FCapture) {
         FCapture->disconnect(this);
         FCapture->stop();
-        // It may be ending from inside its own signal.
-        FCapture.release()->deleteLater();
+        // It may be ending from inside its own signal; it goes with the window at the latest
+        // (at exit no event loop runs after the close).
+        CaptureDevice* ended = FCapture.release();
+        ended->setParent(this);
+        ended->deleteLater();
     }
     FCapWnd = 0;
     DTT_Map_Pnl->hide();
@@ -150,6 +153,7 @@ void TfrmBasicMainForm_Action::TeBtn_DTT_EndClick() {
     TeBtn_DTT_Start->setEnabled(true);
     TeBtn_DTT_Save->setEnabled(true);
     TeBtn_DTT_End->setEnabled(false);
+    DTTTXBrowser->PreviewWhenShown();  // the restore cell shows the last camera picture
 }
 
 void TfrmBasicMainForm_Action::CameraFailed(const QString& reason) {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 
@@ -25,6 +26,8 @@ const char* const kButtonNames[4] = {"First", "Pre", "Next", "Last"};
 const char* const kButtonCaptions[4] = {"最前", "上翻", "下翻", "最后"};
 constexpr QSize kButtonSize(35, 28);
 constexpr QSize kCaptionSize(58, 14);
+// Room between the end of the page label's text and the Next button.
+constexpr int kLabelGap = 4;
 
 QString Numbered(const char* prefix, int k) {
     return QString::fromLatin1(prefix) + QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
@@ -79,7 +82,6 @@ ThumbBrowser::ThumbBrowser(const ThumbRow& row, ThumbData data, QWidget* sheet)
         none_->setObjectName(QString::fromLatin1(row_.NoneCell));
         none_->setToolTip(QString::fromUtf8(row_.NoneHint));
         none_->setText(QString::fromUtf8(row_.NoneHint));
-        none_->setWordWrap(true);
         none_->setFont(small);
         none_->setFrameShape(QFrame::Box);
         if (row_.NoneCaption) {
@@ -108,12 +110,32 @@ void ThumbBrowser::Arrange() {
         cells_[k]->setGeometry(QRect(row_.CellPos.at(k), row_.CellSize));
         captions_[k]->setGeometry(QRect(row_.CaptionPos.at(k), kCaptionSize));
     }
-    if (none_) none_->setGeometry(QRect(row_.NonePos, row_.CellSize));
+    if (none_) {
+        // Its hint is its text, on one line: a cell too narrow for it grows about its centre.
+        QRect place(row_.NonePos, row_.CellSize);
+        const int grow = none_->fontMetrics().horizontalAdvance(none_->text()) +
+                         2 * none_->frameWidth() + 2 - place.width();
+        if (grow > 0) place.adjust(-grow / 2, 0, grow - grow / 2, 0);
+        none_->setGeometry(place);
+    }
     if (noneCaption_) noneCaption_->setGeometry(QRect(row_.NoneCaptionPos, kCaptionSize));
-    label_->move(row_.LabelPos);
-    label_->resize(label_->sizeHint().expandedTo(QSize(110, 16)));
-    for (int i = 0; i < 4; ++i)
-        buttons_[i]->setGeometry(QRect(QPoint(row_.ButtonLefts[i], 0), kButtonSize));
+    PlaceLabel(pages_);
+}
+
+void ThumbBrowser::PlaceLabel(int m) {
+    const QFontMetrics metrics(label_->font());
+    int width = metrics.horizontalAdvance(label_->text());
+    // Paging keeps the digits' count, so the buttons do not move under the mouse.
+    if (m >= 0)
+        width = std::max(width, metrics.horizontalAdvance(PageLabelText(std::max(m, 1), m)));
+    label_->setGeometry(QRect(row_.LabelPos, QSize(width, std::max(metrics.height(), 16))));
+    int push = 0;
+    if (row_.LabelPos.y() < kButtonSize.height())  // between Prev and Next
+        push = std::max(0, row_.LabelPos.x() + width + kLabelGap - row_.ButtonLefts[2]);
+    for (int i = 0; i < 4; ++i) {
+        const int left = row_.ButtonLefts[i] + (i >= 2 ? push : 0);
+        buttons_[i]->setGeometry(QRect(QPoint(left, 0), kButtonSize));
+    }
 }
 
 MemTable& ThumbBrowser::Table() const {
@@ -164,7 +186,8 @@ void ThumbBrowser::ShowPage(int n) {
     n = std::clamp(n, 1, std::max(m, 1));
     *data_.Page = n;
     label_->setText(PageLabelText(n, m));
-    label_->adjustSize();
+    pages_ = m;
+    PlaceLabel(m);
     SetButtons(n > 1, n > 1, n < m, n < m);
     const int shown = m == 0 ? 0 : (n < m ? row_.N : count - (m - 1) * row_.N);
     QString error;
@@ -272,7 +295,25 @@ void ThumbBrowser::Bind(Handlers handlers) {
     if (none_) connect(none_, &ThumbCell::doubleClicked, this, guarded(handlers_.NoneDblClick));
 }
 
+void ThumbBrowser::PreviewSoon() {
+    if (previewDue_) return;  // one redraw for all the causes of one event
+    previewDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!previewDue_) return;
+        previewDue_ = false;
+        if (Shown && sheet_->isVisible()) Guarded(sheet_->window(), Shown);
+    });
+}
+
+void ThumbBrowser::PreviewWhenShown() {
+    if (Shown && sheet_->isVisible()) PreviewSoon();
+}
+
 bool ThumbBrowser::eventFilter(QObject* watched, QEvent* event) {
+    // Shown by whatever made it so: its tab, its page, the window. A window coming back
+    // from the task bar changes nothing to redraw.
+    if (watched == sheet_ && event->type() == QEvent::Show && !event->spontaneous() && Shown)
+        PreviewSoon();
     // Only the bare sheet restores: moves over captions, buttons or the label do not.
     if (watched == sheet_ && event->type() == QEvent::MouseMove && handlers_.SheetMouseMove) {
         const auto* move = static_cast<QMouseEvent*>(event);

@@ -103,6 +103,14 @@ public:
     // Places the widgets at the row's positions again.
     void Arrange();
 
+    // The sheet's OnShow (effect browsers): runs once the event that showed the sheet is
+    // done, so it sees what that event changed (a picture opened, a sheet switched).
+    std::function<void()> Shown;
+    // What the previews show has changed: redraw them soon if the sheet is on screen.
+    void PreviewWhenShown();
+    // The previews were just drawn: a redraw still due from a show is not needed.
+    void Previewed() { previewDue_ = false; }
+
     // Hooks filled by the action layer. Apply takes the 0-based cell; Preview (effect
     // browsers) redraws the cells after a page button's page view; effects.cpp fills both
     // for the three effect browsers (ApplyTX/ApplyTXShu/ApplyDTTTX, PreviewTX/...).
@@ -130,6 +138,10 @@ protected:
 private:
     MemTable& Table() const;
     void SetButtons(bool first, bool prev, bool next, bool last);
+    // The page label at its place, wide enough for the widest label of m pages; a label on
+    // the button row pushes Next and Last right when the row's places leave it too little room.
+    void PlaceLabel(int m);
+    void PreviewSoon();
     // Fills cell k (1-based) from record; false when its thumbnail could not be shown.
     bool FillCell(int k, int record, QString& error);
     void ReportOnce(const std::exception& e);
@@ -145,7 +157,9 @@ private:
     QLabel* label_ = nullptr;
     std::array<QPushButton*, 4> buttons_{};
     int shownCells_ = 0;
+    int pages_ = -1;  // page count of the last page view
     bool hoverReported_ = false;
+    bool previewDue_ = false;
     Handlers handlers_;
 };
 

@@ -136,6 +136,100 @@ TEST(Jpeg, HugeDimensionsAreRefused) {
     }
 }
 
+// ---- decoding to cover a smaller size ----
+
+// Red across, green down: where a pixel came from shows in its colour.
+Bitmap24 Ramps(int w, int h) {
+    Bitmap24 bmp(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bmp.setRgb(x, y, (uint32_t(x * 255 / std::max(1, w - 1)) << 16) |
+                                 (uint32_t(y * 255 / std::max(1, h - 1)) << 8) | 0x80u);
+    return bmp;
+}
+
+int ScaledSide(int side, int m) { return (side * m + 7) / 8; }
+
+struct ScaleCase {
+    int w, h, minW, minH;
+    int m;  // 8: whole
+};
+
+// The smallest M/8 whose output covers the size, or whole when none does or it would not
+// be smaller; the two largest are photos as the studio meets them, too big to encode here.
+const ScaleCase kScaleCases[] = {
+    {4000, 3000, 804, 804, 3},   // 1500 x 1125; 2/8 is 750 high
+    {10000, 8000, 804, 804, 1},  // 1250 x 1000
+    {1600, 1200, 804, 804, 6},   // 1200 x 900; 5/8 is 750 high
+    {1600, 1200, 804, 600, 5},   // 1000 x 750; 4/8 is 800 wide
+    {1001, 999, 125, 125, 1},    // 126 x 125
+    {1001, 999, 126, 126, 2},    // 251 x 250: 1/8 is 125 high
+    {803, 597, 100, 75, 1},      // 101 x 75
+    {804, 804, 804, 804, 8},     // the size itself
+    {800, 600, 804, 804, 8},     // smaller
+    {2400, 500, 804, 804, 8},    // too low in one direction
+    {17, 3, 2, 1, 1},            // 3 x 1
+    {3, 3, 3, 3, 8},             // 6/8 would come out 3 x 3 too
+    {1, 1, 1, 1, 8},
+};
+
+TEST(Jpeg, ScaledDecodePicksTheSmallestScaleThatCovers) {
+    for (const ScaleCase& c : kScaleCases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " to cover " << c.minW << "x"
+                                        << c.minH);
+        EXPECT_EQ(JpegScaleFor(c.w, c.h, c.minW, c.minH), c.m);
+        if (static_cast<long long>(c.w) * c.h > 2'000'000) continue;
+        const std::vector<uint8_t> jpeg = EncodeJpeg(Ramps(c.w, c.h));
+        const Bitmap32 scaled = DecodeJpeg32(jpeg.data(), jpeg.size(), c.minW, c.minH);
+        if (c.m == 8) {  // exactly what the whole decode gives
+            EXPECT_EQ(scaled, DecodeJpeg32(jpeg.data(), jpeg.size()));
+            continue;
+        }
+        ASSERT_EQ(scaled.width(), ScaledSide(c.w, c.m));
+        ASSERT_EQ(scaled.height(), ScaledSide(c.h, c.m));
+        EXPECT_GE(scaled.width(), c.minW);
+        EXPECT_GE(scaled.height(), c.minH);
+        // The same picture, smaller: each pixel has the colour of its place in the file.
+        int worst = 0;
+        for (int y = 0; y < scaled.height(); ++y)
+            for (int x = 0; x < scaled.width(); ++x) {
+                const uint32_t p = scaled.at(x, y);
+                const double fx = std::min((x + 0.5) * 8 / c.m - 0.5, c.w - 1.0);
+                const double fy = std::min((y + 0.5) * 8 / c.m - 0.5, c.h - 1.0);
+                const double red = fx * 255 / std::max(1, c.w - 1);
+                const double green = fy * 255 / std::max(1, c.h - 1);
+                worst = std::max({worst, static_cast<int>(std::abs(((p >> 16) & 0xFF) - red)),
+                                  static_cast<int>(std::abs(((p >> 8) & 0xFF) - green)),
+                                  std::abs(static_cast<int>(p & 0xFF) - 0x80)});
+                EXPECT_EQ(p >> 24, 0xFFu);
+            }
+        EXPECT_LE(worst, c.w < 64 ? 48 : 8);
+    }
+}
+
+TEST(Jpeg, ScaledDecodeRefusesWhatTheWholeDecodeRefuses) {
+    const std::vector<uint8_t> good = EncodeJpeg(RandomBmp(160, 120, 5));
+    std::vector<uint8_t> cut = good;
+    cut.resize(cut.size() / 2);
+    EXPECT_THROW(DecodeJpeg32(cut.data(), cut.size(), 20, 15), FormatError);
+    EXPECT_THROW(DecodeJpeg32(good.data(), 0, 20, 15), FormatError);
+    // The size cap is on the file's own size: libjpeg's work grows with it, not with the
+    // output, so a 1/8 decode of 20000 x 20000 is refused as the whole one is.
+    std::vector<uint8_t> huge = EncodeJpeg(Smooth(16, 16));
+    const std::size_t sof = FindSof(huge);
+    for (int i : {5, 7}) {
+        huge[sof + i] = 0x4E;
+        huge[sof + i + 1] = 0x20;
+    }
+    EXPECT_EQ(JpegScaleFor(20000, 20000, 804, 804), 1);
+    try {
+        DecodeJpeg32(huge.data(), huge.size(), 804, 804);
+        FAIL() << "accepted";
+    } catch (const FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("20000 x 20000"), std::string::npos) << e.what();
+    }
+}
+
 // A progressive JPEG with one scan per component and AC coefficient, each AC band refined
 // once when refine is set: 190 scans, or 380.
 std::vector<uint8_t> ManyScanJpeg(const Bitmap24& bmp, bool refine) {
@@ -345,6 +439,35 @@ TEST_F(CodecFiles, FilesRoundTripThroughJpegAndBitmapHelpers) {
     EXPECT_THROW(ReadJpegFile32(dir_.string()), FileError);
     EXPECT_THROW(ReadPictureFile(dir_.string()), FileError);
     EXPECT_THROW(ReadPictureFile(Path("none.jpg")), FileError);
+}
+
+// The scaled readers: a JPEG file at the scale that covers, with its own size; a bitmap file
+// whole; errors name the file.
+TEST_F(CodecFiles, ScaledReadersGiveTheFileSize) {
+    const Bitmap24 src = Ramps(333, 250);
+    WriteJpegFile(Path("p.jpg"), src);
+    WriteBmp24File(Path("p.bmp"), src);
+    const std::vector<uint8_t> bytes = ReadFileBytes(Path("p.jpg"));
+    const Bitmap32 expected = DecodeJpeg32(bytes.data(), bytes.size(), 80, 60);
+    ASSERT_EQ(expected.width(), 84);  // 2/8
+    EXPECT_EQ(ReadJpegFile32(Path("p.jpg"), 80, 60), expected);
+    const ScaledPicture jpeg = ReadPictureFileScaled(Path("p.jpg"), 80, 60);
+    EXPECT_EQ(jpeg.pixels, expected);
+    EXPECT_EQ(jpeg.fileWidth, 333);
+    EXPECT_EQ(jpeg.fileHeight, 250);
+    const ScaledPicture bmp = ReadPictureFileScaled(Path("p.bmp"), 80, 60);
+    EXPECT_EQ(bmp.pixels, ToBitmap32(src));
+    EXPECT_EQ(bmp.fileWidth, 333);
+    EXPECT_EQ(bmp.fileHeight, 250);
+    WriteFileAtomic(Path("cut.jpg"), bytes.data(), bytes.size() / 2);
+    for (const char* name : {"cut.jpg", "none.jpg"}) {
+        try {
+            ReadPictureFileScaled(Path(name), 80, 60);
+            ADD_FAILURE() << name << " accepted";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(Path(name)), std::string::npos) << e.what();
+        }
+    }
 }
 
 // Narrow rows go out in blocks, wide ones straight from the bitmap, IOV_MAX at a time.

@@ -17,32 +17,38 @@ struct ParseCase {
     std::string text;
     int skin, hue;
     bool headerError;
+    bool own;  // the studio's own header: the list may be deleted once read
     std::vector<std::string> pictures;
 };
 
 TEST(HandOffList, ParsesHeaderAndPictures) {
     const std::string chinese = "/home/用户/图片 1.jpg";
     const ParseCase cases[] = {
-        {"crlf", "Skin=4\r\nTemp=60\r\na.jpg\r\nb.bmp\r\n", 4, 60, false, {"a.jpg", "b.bmp"}},
-        {"lf", "Skin=4\nTemp=60\na.jpg", 4, 60, false, {"a.jpg"}},
-        {"cr", "Skin=4\rTemp=60\ra.jpg\r", 4, 60, false, {"a.jpg"}},
+        {"crlf", "Skin=4\r\nTemp=60\r\na.jpg\r\nb.bmp\r\n", 4, 60, false, true, {"a.jpg", "b.bmp"}},
+        {"lf", "Skin=4\nTemp=60\na.jpg", 4, 60, false, true, {"a.jpg"}},
+        {"cr", "Skin=4\rTemp=60\ra.jpg\r", 4, 60, false, true, {"a.jpg"}},
         {"bom and chinese path", "\xEF\xBB\xBFSkin=0\r\nTemp=0\r\n" + chinese + "\r\n", 0, 0,
-         false, {chinese}},
-        {"two lines only", "Skin=3\r\nTemp=30\r\n", 3, 30, false, {}},
+         false, true, {chinese}},
+        {"two lines only", "Skin=3\r\nTemp=30\r\n", 3, 30, false, true, {}},
         {"blank lines skipped", "\r\nSkin=1\r\n\r\nTemp=90\r\n  \r\na.jpg\r\n\r\nb.jpg\r\n", 1, 90,
-         false, {"a.jpg", "b.jpg"}},
-        {"names not checked, by position", "Temp=2\r\nSkin=30\r\n", 2, 30, false, {}},
+         false, true, {"a.jpg", "b.jpg"}},
+        {"blanks around the name", " Skin =1\r\nTemp= 2\r\n", 1, 2, false, true, {}},
+        // Values by position whatever the names; only Skin then Temp is the studio's header.
+        {"names not checked, by position", "Temp=2\r\nSkin=30\r\n", 2, 30, false, false, {}},
         // Each line gives its own value, not the first line of the same name.
-        {"same name twice", "Skin=4\r\nSkin=7\r\n", 4, 7, false, {}},
-        {"path with =", "Skin=0\r\nTemp=0\r\n/tmp/a=b.jpg\r\n", 0, 0, false, {"/tmp/a=b.jpg"}},
-        {"minus one", "Skin=-1\r\nTemp=-1\r\n", -1, -1, false, {}},
-        {"empty", "", -1, -1, true, {}},
-        {"one line", "Skin=2\r\n", -1, -1, true, {}},
-        {"no =", "Skin 2\r\nTemp=0\r\na.jpg\r\n", -1, -1, true, {"a.jpg"}},
-        {"not a number", "Skin=two\r\nTemp=0\r\n", -1, -1, true, {}},
-        {"trailing text", "Skin=2x\r\nTemp=0\r\n", -1, -1, true, {}},
-        {"empty value", "Skin=\r\nTemp=0\r\n", -1, -1, true, {}},
-        {"too large", "Skin=99999999999\r\nTemp=0\r\n", -1, -1, true, {}},
+        {"same name twice", "Skin=4\r\nSkin=7\r\n", 4, 7, false, false, {}},
+        {"key=number lookalike", "Width=800\r\nHeight=600\r\nName=foo\r\n", 800, 600, false, false,
+         {"Name=foo"}},
+        {"other letter case", "skin=1\r\ntemp=2\r\n", 1, 2, false, false, {}},
+        {"path with =", "Skin=0\r\nTemp=0\r\n/tmp/a=b.jpg\r\n", 0, 0, false, true, {"/tmp/a=b.jpg"}},
+        {"minus one", "Skin=-1\r\nTemp=-1\r\n", -1, -1, false, true, {}},
+        {"empty", "", -1, -1, true, false, {}},
+        {"one line", "Skin=2\r\n", -1, -1, true, false, {}},
+        {"no =", "Skin 2\r\nTemp=0\r\na.jpg\r\n", -1, -1, true, false, {"a.jpg"}},
+        {"not a number", "Skin=two\r\nTemp=0\r\n", -1, -1, true, false, {}},
+        {"trailing text", "Skin=2x\r\nTemp=0\r\n", -1, -1, true, false, {}},
+        {"empty value", "Skin=\r\nTemp=0\r\n", -1, -1, true, false, {}},
+        {"too large", "Skin=99999999999\r\nTemp=0\r\n", -1, -1, true, false, {}},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,8 +56,38 @@ TEST(HandOffList, ParsesHeaderAndPictures) {
         EXPECT_EQ(list.skinIndex, c.skin);
         EXPECT_EQ(list.skinHue, c.hue);
         EXPECT_EQ(!list.headerError.empty(), c.headerError) << list.headerError;
+        EXPECT_EQ(list.ownHeader, c.own);
         EXPECT_EQ(list.pictures, c.pictures);
     }
+}
+
+TEST(HandOffList, BinaryTextIsRefusedWhole) {
+    using Reason = HandOffListRefused::Reason;
+    const struct {
+        const char* name;
+        std::string text;
+        Reason reason;
+    } cases[] = {
+        {"zero byte in a picture line", std::string("Skin=0\r\nTemp=0\r\na\0b.jpg\r\n", 21), Reason::ZeroByte},
+        {"JPEG start", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11), Reason::ZeroByte},
+        {"Latin-1 byte", "Skin=0\r\nTemp=0\r\ncaf\xE9.jpg\r\n", Reason::NotText},
+        {"GB18030 path", "Skin=0\r\nTemp=0\r\n\xD5\xD5\xC6\xAC.jpg\r\n", Reason::NotText},
+        {"overlong slash", "Skin=0\r\nTemp=0\r\n\xC0\xAF\r\n", Reason::NotText},
+        {"surrogate", "Skin=0\r\nTemp=0\r\n\xED\xA0\x80\r\n", Reason::NotText},
+        {"above U+10FFFF", "Skin=0\r\nTemp=0\r\n\xF4\x90\x80\x80\r\n", Reason::NotText},
+        {"cut sequence at the end", "Skin=0\r\nTemp=0\r\n\xE5\x9B", Reason::NotText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ParseHandOffList(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const HandOffListRefused& e) {
+            EXPECT_EQ(e.reason(), c.reason);
+        }
+    }
+    // Four-byte characters and the largest one are text.
+    EXPECT_EQ(ParseHandOffList("Skin=0\nTemp=0\n\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\n").pictures.size(), 1u);
 }
 
 class HandOffFile : public ::testing::Test {
@@ -95,6 +131,27 @@ TEST_F(HandOffFile, LineBreakInPathIsRefusedAndOldListKept) {
     for (const char* bad : {"a\r\nb.jpg", "a\nb.jpg", "a\rb.jpg"}) {
         EXPECT_THROW(WriteHandOffList(file.string(), 2, 60, {"ok.jpg", bad}), Error);
         EXPECT_EQ(Slurp(file), "Skin=1\r\nTemp=30\r\na.jpg\r\n");
+    }
+}
+
+TEST_F(HandOffFile, FilesLargerThanAnyListAreRefusedNamed) {
+    const fs::path file = dir_ / "big.iso";
+    for (const std::size_t size : {kMaxHandOffListBytes, kMaxHandOffListBytes + 1}) {
+        SCOPED_TRACE(size);
+        std::string text = "Skin=0\r\nTemp=0\r\n";
+        text.resize(size, 'a');
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        if (size == kMaxHandOffListBytes) {
+            EXPECT_EQ(ReadHandOffList(file.string()).pictures.size(), 1u);
+            continue;
+        }
+        try {
+            ReadHandOffList(file.string());
+            ADD_FAILURE() << "accepted";
+        } catch (const HandOffListRefused& e) {
+            EXPECT_EQ(e.reason(), HandOffListRefused::Reason::TooLarge);
+            EXPECT_NE(std::string(e.what()).find("big.iso"), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -132,3 +132,39 @@ TEST(Gb18030Conversion, RoundTripsAndReplacesBadBytes) {
 }
 
 }  // namespace
+
+TEST(Charsets, DeclaredCharsetsAreFoundWhereverTheyAreWritten) {
+    const struct {
+        const char* contentType;
+        const char* charset;
+    } types[] = {
+        {"text/html; charset=GBK", "GBK"},
+        {"text/html;charset=\"gb2312\"", "gb2312"},
+        {"text/html; CHARSET = utf-8 ; q=1", "utf-8"},
+        {"text/html", ""},
+        {"", ""},
+    };
+    for (const auto& t : types) EXPECT_EQ(mv::ContentTypeCharset(t.contentType), t.charset) << t.contentType;
+
+    const struct {
+        std::string html;
+        const char* charset;
+    } pages[] = {
+        {"<html><head><meta charset=\"gb2312\"></head>", "gb2312"},
+        {"<META CHARSET=gbk>", "gbk"},
+        {"<meta name='x' charset = 'GB18030' />", "GB18030"},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">", "gb2312"},
+        {"<meta content='text/html; charset=GBK' http-equiv='content-type'>", "GBK"},
+        {"<meta http-equiv=\"refresh\" content=\"5; charset=gbk\"><meta charset=big5>", "big5"},
+        {"<!-- <meta charset=utf-8> --><meta charset=gbk>", "gbk"},
+        {"<metadata charset=gbk><p>charset=gbk</p>", ""},
+        {std::string(5000, ' ') + "<meta charset=gbk>", ""},
+        {"<meta charset=\"gbk", "gbk"},
+        {"<meta", ""},
+    };
+    for (const auto& p : pages) EXPECT_EQ(mv::HtmlMetaCharset(p.html), p.charset) << p.html.substr(0, 80);
+
+    for (const char* gb : {"GB2312", "gbk", " GB18030 ", "x-gbk", "cp936", "EUC-CN"})
+        EXPECT_TRUE(mv::IsGbCharset(gb)) << gb;
+    for (const char* other : {"utf-8", "big5", "gb", ""}) EXPECT_FALSE(mv::IsGbCharset(other)) << other;
+}

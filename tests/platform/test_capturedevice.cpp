@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCamera>
 #include <QCameraDevice>
+#include <QCoreApplication>
 #include <QMediaDevices>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -89,6 +93,54 @@ TEST(CameraDevice, NoVideoInputIsReportedAndNothingRuns) {
     EXPECT_FALSE(device.isRunning());
     EXPECT_FALSE(device.hasFrame());
     EXPECT_TRUE(device.latestFrame().isNull());
+}
+
+TEST(CameraDevice, TheFormatNearestTo640x480IsAskedFor) {
+    const struct {
+        QList<QSize> sizes;
+        qsizetype want;
+    } cases[] = {
+        {{}, -1},
+        {{{1920, 1080}}, 0},
+        {{{1920, 1080}, {1280, 720}, {640, 480}, {320, 240}}, 2},
+        {{{1280, 720}, {800, 600}, {352, 288}}, 1},  // 280 from 640x480, against 320 and 480
+        {{{320, 240}, {960, 720}}, 0},               // equally far: the first (the faster format)
+        {{{640, 480}, {640, 480}}, 0},
+        {{{3840, 2160}, {1280, 960}, {160, 120}}, 2},
+    };
+    for (const auto& c : cases) {
+        QString listed;
+        for (const QSize& s : c.sizes) listed += QStringLiteral("%1x%2 ").arg(s.width()).arg(s.height());
+        EXPECT_EQ(mv::NearestFrameSize(c.sizes), c.want) << listed.toStdString();
+    }
+}
+
+// A camera that reports its error from inside QCamera::start, as a busy device does.
+class ErrorOnStart : public mv::CameraDevice {
+  public:
+    using CameraDevice::open;
+  protected:
+    void startCamera(QCamera& camera) override {
+        emit camera.errorOccurred(QCamera::CameraError, QStringLiteral("设备忙"));
+    }
+};
+
+TEST(CameraDevice, AnErrorInsideTheStartFailsTheStartAndTheObjectsGoWithTheDevice) {
+    auto device = std::make_unique<ErrorOnStart>();
+    QSignalSpy failed(device.get(), &mv::CaptureDevice::failed);
+    QString error;
+    EXPECT_FALSE(device->open(QCameraDevice(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("设备忙"))) << error.toStdString();
+    EXPECT_FALSE(device->isRunning());
+    EXPECT_EQ(failed.count(), 0);  // told once, by the result
+
+    // Its camera, session and sink wait for the event loop to go; when none runs again
+    // (program exit) they go with the device.
+    QList<QPointer<QObject>> parts;
+    for (QObject* child : device->children()) parts.append(child);
+    EXPECT_GE(parts.size(), 3);
+    device.reset();
+    for (const QPointer<QObject>& part : parts) EXPECT_TRUE(part.isNull());
 }
 
 }  // namespace

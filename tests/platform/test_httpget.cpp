@@ -78,4 +78,21 @@ TEST_F(HttpGetTest, EventsRunWhileWaitingAndASecondRequestFails) {
     EXPECT_TRUE(client.get(server.url(QStringLiteral("/link.html"))).ok);
 }
 
+// A handler that runs while the request waits may delete the client (its window closed).
+TEST(HttpGet, TheClientDeletedWhileWaitingFailsTheRequest) {
+    TestWebServer server;
+    ASSERT_TRUE(server.running());
+    auto* client = new mv::NetHttpClient;
+    client->setTimeoutMs(5000);
+    QTimer::singleShot(100, [&] {
+        delete client;
+        client = nullptr;
+    });
+    const mv::HttpReply reply = client->get(server.url(QStringLiteral("/slow")));
+    EXPECT_EQ(client, nullptr);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_FALSE(reply.error.isEmpty());
+    EXPECT_TRUE(reply.body.isEmpty());
+}
+
 }  // namespace

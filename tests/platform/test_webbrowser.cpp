@@ -148,4 +148,45 @@ TEST_F(WebBrowserTest, LocalPagesOpenAndTheirWebLinksGoOutside) {
     EXPECT_FALSE(browser.canGoForward());
 }
 
+// Pages come in the charset they declare: the Content-Type header first, then the page's
+// meta; the GB family through GB18030; UTF-8 when nothing is said.
+TEST_F(WebBrowserTest, PagesAreReadInTheirDeclaredCharset) {
+    const struct {
+        const char* path;
+        QString text;
+    } cases[] = {
+        {"/gbk-header.html", QStringLiteral("简体中文网页")},
+        {"/gb2312-meta.html", QStringLiteral("简体中文网页")},
+        {"/gb18030-equiv.html", QStringLiteral("简体中文网页 \U0001F600")},
+        {"/header-over-meta.html", QStringLiteral("简体中文网页")},
+        {"/big5-header.html", QStringLiteral("繁體中文網頁")},
+        {"/no-charset.html", QStringLiteral("简体中文网页")},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Step([&] { browser.navigate(server.url(QString::fromLatin1(c.path))); })) << c.path;
+        EXPECT_FALSE(browser.lastLoadFailed()) << c.path;
+        EXPECT_EQ(Text().trimmed(), c.text) << c.path;
+    }
+}
+
+// A page read at once is still reported after navigate() has returned, and a newer load
+// drops the report of the one it replaced.
+TEST_F(WebBrowserTest, LocalPagesAreReportedFromTheEventLoop) {
+    QTemporaryDir dir;
+    QFile page(dir.filePath(QStringLiteral("a.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><p>A</p></body></html>");
+    page.close();
+
+    QSignalSpy done(&browser, &mv::WebBrowser::documentComplete);
+    browser.navigate(page.fileName());
+    browser.navigate(QStringLiteral("gopher://127.0.0.1/x"));  // an address it cannot load
+    EXPECT_EQ(done.count(), 0);
+    ASSERT_TRUE(done.wait(2000));
+    QTest::qWait(50);
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_EQ(done[0][0].toUrl(), QUrl(QStringLiteral("gopher://127.0.0.1/x")));
+    EXPECT_TRUE(browser.lastLoadFailed());
+}
+
 }  // namespace

@@ -45,6 +45,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send(200, '<html><body><p>搬家了</p><a href="next.html">下一页</a></body></html>'.encode())
         elif path == "/sub/next.html":
             self.send(200, "<html><body><p>子目录第二页</p></body></html>".encode())
+        elif path == "/gbk-header.html":
+            self.send(200, "<html><body><p>简体中文网页</p></body></html>".encode("gbk"),
+                      "text/html; charset=GBK")
+        elif path == "/gb2312-meta.html":
+            self.send(200, ('<html><head><meta charset="gb2312"><title>x</title></head>'
+                            "<body><p>简体中文网页</p></body></html>").encode("gb2312"), "text/html")
+        elif path == "/gb18030-equiv.html":
+            self.send(200, ("<html><head><!-- <meta charset=utf-8> -->"
+                            "<META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=GB18030'>"
+                            "</head><body><p>简体中文网页 \U0001F600</p></body></html>").encode("gb18030"),
+                      "text/html")
+        elif path == "/header-over-meta.html":
+            self.send(200, ('<html><head><meta charset="utf-8"></head>'
+                            "<body><p>简体中文网页</p></body></html>").encode("gbk"),
+                      'text/html; charset="gbk"')
+        elif path == "/big5-header.html":
+            self.send(200, "<html><body><p>繁體中文網頁</p></body></html>".encode("big5"),
+                      "text/html; charset=big5")
+        elif path == "/no-charset.html":
+            self.send(200, "<html><body><p>简体中文网页</p></body></html>".encode(), "text/html")
         elif path == "/big":
             self.send(200, b"x" * (9 * 1024 * 1024))
         else:

@@ -69,6 +69,9 @@ DataDir /usr/share/cups
 FileDevice No
 SystemGroup root
 CONF
+# cups-pdf names its PDFs in ~/PDF after the title and the job id: runs of other checkouts
+# at the same time would overwrite each other's from job 1 on, so the ids start at random.
+printf 'NextJobId %d\n' $(( (RANDOM << 8 | RANDOM & 255) + 1000 )) > "$dir/cache/job.cache"
 # Its output must not hold the test runner's pipe open.
 /usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >/dev/null 2>&1 &
 echo $! > "$dir/pid"

@@ -50,6 +50,9 @@ class FakePrinter : public PrinterDevice {
     int largestTile = 0;
     int dialogs = 0;
     QString dialogChooses;  // the printer the dialog picks
+    bool dialogLandscape = false, landscape = false;
+    int dialogCopies = 1, copies = 1;
+    std::vector<PrintSettings> jobSettings;  // each job's, as it began
 
     QStringList printerNames() const override {
         QStringList names;
@@ -64,11 +67,27 @@ class FakePrinter : public PrinterDevice {
             if (m.name == current) return &m;
         return nullptr;
     }
+    PrintSettings settings() const override {
+        PrintSettings s;
+        s.printer = current;
+        s.landscape = landscape;
+        s.copies = copies;
+        return s;
+    }
+    void applySettings(const PrintSettings& s) override {
+        current = s.printer;
+        landscape = s.landscape;
+        copies = s.copies;
+    }
     int resolution() const override { return model() ? model()->dpi : 72; }
-    QSize pageSize() const override { return model() ? model()->page : QSize(); }
+    QSize pageSize() const override {
+        const QSize page = model() ? model()->page : QSize();
+        return landscape ? page.transposed() : page;
+    }
     void beginJob(const QString& title) override {
         if (failBegin) throw Error(("打印机“" + current + "”无法开始打印").toStdString());
         titles << title;
+        jobSettings.push_back(settings());
         paper = QImage(pageSize() / paperDivisor, QImage::Format_RGB32);
         paper.fill(Qt::black);  // anything not drawn stays black
         painter_ = std::make_unique<QPainter>(&paper);
@@ -90,6 +109,8 @@ class FakePrinter : public PrinterDevice {
     bool setupDialog(QWidget*) override {
         ++dialogs;
         if (!dialogChooses.isEmpty()) current = dialogChooses;
+        landscape = dialogLandscape;
+        copies = dialogCopies;
         return true;
     }
 

@@ -1,7 +1,7 @@
-// Real printing: the page goes through the private cupsd to the PDF printer and the PDF is
-// checked with pdfinfo and pdftoppm. Without that cupsd the same checks run on Qt's own PDF
-// output, and the test says why.
-#include <QDateTime>
+// Real printing: the system printer draws the page into a PDF and either writes it to the
+// chosen file ("Print to File (PDF)") or hands it to the private cupsd's PDF printer; the
+// results are checked with pdfinfo and pdftoppm. Without that cupsd the CUPS cases skip and
+// say why.
 #include <QDirIterator>
 #include <QPageLayout>
 #include <QPrinter>
@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QCheckBox>
-#include <iostream>
+#include <functional>
 
 #include "printer/printmap.h"
 #include "printerfixture.h"
@@ -24,40 +24,8 @@ QString RunTool(const QString& program, const QStringList& args, int* exitCode =
     p.start(program, args);
     p.waitForFinished(120000);
     if (exitCode) *exitCode = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
-
-// Qt's PDF output as a printer, for machines without the private cupsd.
-class PdfFilePrinter : public PrinterDevice {
-  public:
-    explicit PdfFilePrinter(QString file) : printer_(QPrinter::HighResolution) {
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setOutputFileName(file);
-        printer_.setResolution(300);
-        printer_.setPageSize(QPageSize(QPageSize::A4));
-    }
-    QStringList printerNames() const override { return {"PDF"}; }
-    QString defaultPrinterName() const override { return "PDF"; }
-    QString currentPrinter() const override { return "PDF"; }
-    void setCurrentPrinter(const QString&) override {}
-    int resolution() const override { return printer_.resolution(); }
-    QSize pageSize() const override { return QSize(printer_.width(), printer_.height()); }
-    void beginJob(const QString& title) override {
-        printer_.setDocName(title);
-        if (!painter_.begin(&printer_)) throw Error("cannot write the PDF");
-    }
-    void drawTile(const QImage& tile, QPoint at) override { painter_.drawImage(at, tile); }
-    void endJob() override { painter_.end(); }
-    void abortJob() override {
-        printer_.abort();
-        if (painter_.isActive()) painter_.end();
-    }
-    bool setupDialog(QWidget*) override { return false; }
-    QPrinter printer_;
-
-  private:
-    QPainter painter_;
-};
 
 QString SkipReason() {
     QFile f(QStringLiteral(CUPS_DIR) + "/skip");
@@ -66,121 +34,283 @@ QString SkipReason() {
     return {};
 }
 
-class CupsPrintTest : public PrinterTest {};
+#define SKIP_WITHOUT_CUPSD()                                                   \
+    do {                                                                       \
+        const QString reason = SkipReason();                                   \
+        if (!reason.isEmpty()) GTEST_SKIP() << "CUPS printing: " << reason.toStdString(); \
+    } while (false)
+
+// Jobs the queue has not finished.
+QString PendingJobs() { return RunTool("lpstat", {"-o"}).trimmed(); }
+
+constexpr uint32_t kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF};
+
+bool Near(QRgb c, uint32_t want) {
+    return std::abs(qRed(c) - int(want >> 16)) < 40 && std::abs(qGreen(c) - int((want >> 8) & 255)) < 40 &&
+           std::abs(qBlue(c) - int(want & 255)) < 40;
+}
+
+// Passes on everything to the system printer, but its drawing fails after a few tiles.
+class FailingDraw : public PrinterDevice {
+  public:
+    explicit FailingDraw(PrinterDevice& inner) : inner_(inner) {}
+    QStringList printerNames() const override { return inner_.printerNames(); }
+    QString defaultPrinterName() const override { return inner_.defaultPrinterName(); }
+    QString currentPrinter() const override { return inner_.currentPrinter(); }
+    void setCurrentPrinter(const QString& name) override { inner_.setCurrentPrinter(name); }
+    PrintSettings settings() const override { return inner_.settings(); }
+    void applySettings(const PrintSettings& s) override { inner_.applySettings(s); }
+    int resolution() const override { return inner_.resolution(); }
+    QSize pageSize() const override { return inner_.pageSize(); }
+    void beginJob(const QString& title) override { inner_.beginJob(title); }
+    void drawTile(const QImage& tile, QPoint at) override {
+        if (++tiles_ > 3) throw Error("the printer ran out of memory");
+        inner_.drawTile(tile, at);
+    }
+    void endJob() override { inner_.endJob(); }
+    void abortJob() override { inner_.abortJob(); }
+    bool setupDialog(QWidget* parent) override { return inner_.setupDialog(parent); }
+
+  private:
+    PrinterDevice& inner_;
+    int tiles_ = 0;
+};
+
+class CupsPrintTest : public PrinterTest {
+  protected:
+    void SetUp() override {
+        PrinterTest::SetUp();
+        device_ = CreateSystemPrinter();
+    }
+    void TearDown() override {
+        PrinterTest::TearDown();
+        for (const QString& file : printed_) QFile::remove(file);
+    }
+
+    // Four pictures in the page's quarters, the yellow one reaching its bottom-right corner,
+    // and a hidden magenta one in the middle.
+    TFrmPrinterMain& Layout(PrinterDevice* device) {
+        QByteArray list = "Skin=0\r\nTemp=0\r\n";
+        for (int i = 0; i < 5; ++i) {
+            WriteBmp(Path(QString("p%1.bmp").arg(i)), 40, 30, kColours[i]);
+            list += QString("p%1.bmp\r\n").arg(i).toUtf8();
+        }
+        WriteList(list);
+        TFrmPrinterMain& f = Start({"OpenList.txt"}, device);
+        const QRectF rects[] = {{200, 200, 1000, 800}, {2700, 200, 1000, 800}, {200, 1800, 1000, 800},
+                                {2700, 1800, 1275, 1087}, {1500, 1000, 900, 800}};
+        for (int i = 0; i < 5; ++i) f.Pictures()[i].layer->setLocation(rects[i]);
+        f.TeList_Map->setCurrentRow(4);
+        f.TeList_MapClick();
+        f.TeChkBox_Show->click();  // magenta hidden
+        f.FrmPrintMap->show();
+        return f;
+    }
+
+    // The PDF that cups-pdf wrote for the last job of our cupsd, once the queue is done.
+    QString PrintedPdf() {
+        for (int i = 0; i < 600 && !PendingJobs().isEmpty(); ++i) QThread::msleep(100);
+        EXPECT_TRUE(PendingJobs().isEmpty());
+        const QString done = RunTool("lpstat", {"-W", "completed", "-o"});
+        int last = 0;
+        for (const QRegularExpressionMatch& m : QRegularExpression("^PDF-(\\d+) ", QRegularExpression::MultilineOption).globalMatch(done))
+            last = std::max(last, m.captured(1).toInt());
+        const QString pdf = QDir::homePath() + QString("/PDF/MirvaneV2.0Tavoset-job_%1.pdf").arg(last);
+        if (!QFile::exists(pdf)) {
+            ADD_FAILURE() << pdf.toStdString() << " was not written; jobs done:\n" << done.toStdString();
+            return {};
+        }
+        printed_ << pdf;
+        return pdf;
+    }
+
+    // pdfinfo of a one-page PDF titled with the job title; its page size.
+    QString Info(const QString& pdf) {
+        int code = 0;
+        const QString info = RunTool("pdfinfo", {pdf}, &code);
+        EXPECT_EQ(code, 0) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+\\(?MirvaneV2\\.0Tavoset\\)?\\n")))
+            << info.toStdString();
+        return QRegularExpression("Page size:\\s+(\\d+)(\\.\\d+)? x (\\d+)").match(info).captured(0);
+    }
+
+    // The page at 20 dpi, enough to find the pictures.
+    QImage Raster(const QString& pdf) {
+        int code = 0;
+        RunTool("pdftoppm", {"-r", "20", "-singlefile", pdf, Path("page")}, &code);
+        EXPECT_EQ(code, 0);
+        return QImage(Path("page.ppm"));
+    }
+
+    // Checks the layout on a sheet, with sheet(cx, cy) the sheet point (0..1 of its width and
+    // height) of a canvas point.
+    void ExpectLayout(const QImage& raster, const std::function<QPointF(double, double)>& sheet) {
+        ASSERT_FALSE(raster.isNull());
+        auto At = [&](double cx, double cy) {
+            const QPointF p = sheet(cx, cy);
+            return raster.pixel(std::clamp(int(p.x() * raster.width()), 0, raster.width() - 1),
+                                std::clamp(int(p.y() * raster.height()), 0, raster.height() - 1));
+        };
+        const QPointF centres[] = {{700, 600}, {3200, 600}, {700, 2200}, {3300, 2300}};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(Near(At(centres[i].x(), centres[i].y()), kColours[i]))
+                << i << ": " << std::hex << At(centres[i].x(), centres[i].y());
+        EXPECT_TRUE(Near(At(1950, 1400), 0xFFFFFF)) << "the hidden picture was printed";
+        EXPECT_TRUE(Near(At(3960, 2875), 0xFFFF00)) << "the canvas' corner is not where it belongs";
+        int magenta = 0;
+        for (int y = 0; y < raster.height(); ++y)
+            for (int x = 0; x < raster.width(); ++x) magenta += Near(raster.pixel(x, y), 0xFF00FF);
+        EXPECT_EQ(magenta, 0);
+    }
+
+    // The sheet point of a canvas point for a page of the device's size centred on A4 paper;
+    // turned: the landscape page lies turned a quarter counter-clockwise on a portrait sheet,
+    // as cups-pdf writes it.
+    std::function<QPointF(double, double)> OnA4(bool landscape, bool turned) const {
+        const QSize page = device_->pageSize();
+        QSizeF paper = QPageSize(QPageSize::A4).sizePixels(device_->resolution());
+        if (landscape) paper.transpose();
+        const IntRect dest = FitToPage({0, 0, 3975, 2887}, {0, 0, page.width(), page.height()});
+        return [=](double cx, double cy) {
+            const double k = dest.width() / 3975.0;
+            const double x = (paper.width() - page.width()) / 2 + dest.left + cx * k;
+            const double y = (paper.height() - page.height()) / 2 + dest.top + cy * k;
+            if (turned) return QPointF(y / paper.height(), (paper.width() - x) / paper.width());
+            return QPointF(x / paper.width(), y / paper.height());
+        };
+    }
+
+    std::unique_ptr<PrinterDevice> device_;
+    QStringList printed_;
+};
 
 TEST_F(CupsPrintTest, OneA4PageWithThePicturesWhereTheLayoutPutsThem) {
-    const QString skip = SkipReason();
-    std::unique_ptr<PrinterDevice> device;
-    QString pdf;
-    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
-    if (skip.isEmpty()) {
-        device = CreateSystemPrinter();
-    } else {
-        std::cout << "[ SKIPPED  ] CUPS printing: " << skip.toStdString()
-                  << "; checking Qt's PDF output instead" << std::endl;
-        pdf = Path("page.pdf");
-        device = std::make_unique<PdfFilePrinter>(pdf);
-    }
-
-    const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF};
-    QByteArray list = "Skin=0\r\nTemp=0\r\n";
-    for (int i = 0; i < 5; ++i) {
-        WriteBmp(Path(QString("p%1.bmp").arg(i)), 40, 30, colours[i]);
-        list += QString("p%1.bmp\r\n").arg(i).toUtf8();
-    }
-    WriteList(list);
-    TFrmPrinterMain& f = Start({"OpenList.txt"}, device.get());
-    if (skip.isEmpty()) {
-        ASSERT_EQ(f.TeSatBar_Panel1->text(), "当前打印机为：PDF");
-    }
-    const QRectF rects[] = {{200, 200, 1000, 800}, {2700, 200, 1000, 800}, {200, 1800, 1000, 800},
-                            {2700, 1800, 1000, 800}, {1500, 1000, 900, 800}};
-    for (int i = 0; i < 5; ++i) f.Pictures()[i].layer->setLocation(rects[i]);
-    f.TeList_Map->setCurrentRow(4);
-    f.TeList_MapClick();
-    f.TeChkBox_Show->click();  // magenta hidden
-    f.FrmPrintMap->show();
+    SKIP_WITHOUT_CUPSD();
+    TFrmPrinterMain& f = Layout(device_.get());
+    ASSERT_EQ(f.TeSatBar_Panel1->text(), "当前打印机为：PDF");
     f.FrmPrintMap->TeBtn_PrintOk->click();
     ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
-
-    // Where the printer's page lies on the paper, from the same printer's own layout.
-    QPrinter probe(QPrinter::HighResolution);
-    if (skip.isEmpty()) {
-        probe.setPrinterName("PDF");
-    } else {
-        probe.setOutputFormat(QPrinter::PdfFormat);
-        probe.setResolution(300);
-        probe.setPageSize(QPageSize(QPageSize::A4));
-    }
-    const QRectF paper = probe.paperRect(QPrinter::DevicePixel);
-    const QRectF page = probe.pageRect(QPrinter::DevicePixel);
-    ASSERT_EQ(QSize(probe.width(), probe.height()), device->pageSize());
-
-    // The job's PDF in ~/PDF goes once checked, pass or fail, so runs do not pile them up.
-    struct RemoveOnExit {
-        QString file;
-        ~RemoveOnExit() {
-            if (!file.isEmpty()) QFile::remove(file);
-        }
-    } printed;
-    if (skip.isEmpty()) {
-        // Handed to CUPS: wait for the job to finish, then take the newest PDF of the title.
-        for (int i = 0; i < 600; ++i) {
-            if (RunTool("lpstat", {"-W", "not-completed", "-o", "PDF"}).trimmed().isEmpty()) break;
-            QThread::msleep(100);
-        }
-        ASSERT_TRUE(RunTool("lpstat", {"-W", "not-completed", "-o", "PDF"}).trimmed().isEmpty());
-        QDateTime newest;
-        QDirIterator it(QDir::homePath() + "/PDF", {"MirvaneV2.0Tavoset*.pdf"}, QDir::Files);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QDateTime when = QFileInfo(file).lastModified();
-            if (when >= started && (newest.isNull() || when > newest)) {
-                newest = when;
-                pdf = file;
-            }
-        }
-        ASSERT_FALSE(pdf.isEmpty()) << "no new MirvaneV2.0Tavoset PDF in ~/PDF";
-        printed.file = pdf;
-    }
-
-    int code = 0;
-    const QString info = RunTool("pdfinfo", {pdf}, &code);
-    ASSERT_EQ(code, 0) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 841\\.\\d+|Page size:\\s+595(\\.\\d+)? x 842")))
-        << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+\\(?MirvaneV2\\.0Tavoset\\)?\\n"))) << info.toStdString();
-
-    // 20 dpi is enough to find the pictures; colours with a margin for compression.
-    RunTool("pdftoppm", {"-r", "20", "-singlefile", pdf, Path("page")}, &code);
-    ASSERT_EQ(code, 0);
-    QImage raster(Path("page.ppm"));
-    ASSERT_FALSE(raster.isNull());
-    const IntRect dest =
-        FitToPage({0, 0, 3975, 2887}, {0, 0, device->pageSize().width(), device->pageSize().height()});
-    const double k = dest.width() / 3975.0;
-    auto At = [&](double cx, double cy) {
-        const double px = page.left() - paper.left() + dest.left + cx * k;
-        const double py = page.top() - paper.top() + dest.top + cy * k;
-        return raster.pixel(static_cast<int>(px / paper.width() * raster.width()),
-                            static_cast<int>(py / paper.height() * raster.height()));
-    };
-    auto Near = [](QRgb c, uint32_t want) {
-        return std::abs(qRed(c) - int(want >> 16)) < 40 && std::abs(qGreen(c) - int((want >> 8) & 255)) < 40 &&
-               std::abs(qBlue(c) - int(want & 255)) < 40;
-    };
-    const QPointF centres[] = {{700, 600}, {3200, 600}, {700, 2200}, {3200, 2200}};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(Near(At(centres[i].x(), centres[i].y()), colours[i]))
-            << i << ": " << std::hex << At(centres[i].x(), centres[i].y());
-    EXPECT_TRUE(Near(At(1950, 1400), 0xFFFFFF)) << "the hidden picture was printed";
-    // The canvas is landscape on portrait paper: white above and below it.
+    const QString pdf = PrintedPdf();
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(Info(pdf).contains(QRegularExpression("595 x 84[12]"))) << Info(pdf).toStdString();
+    ExpectLayout(Raster(pdf), OnA4(false, false));
+    // The canvas is landscape on portrait paper: white above it.
+    const QImage raster = Raster(pdf);
     EXPECT_TRUE(Near(raster.pixel(raster.width() / 2, 3), 0xFFFFFF));
-    int magenta = 0;
-    for (int y = 0; y < raster.height(); ++y)
-        for (int x = 0; x < raster.width(); ++x) magenta += Near(raster.pixel(x, y), 0xFF00FF);
-    EXPECT_EQ(magenta, 0);
+}
+
+// What the print dialog settles (landscape, two copies) goes to CUPS with the job and stays
+// for the jobs after it.
+TEST_F(CupsPrintTest, LandscapeAndCopiesGoWithTheJob) {
+    SKIP_WITHOUT_CUPSD();
+    TFrmPrinterMain& f = Layout(device_.get());
+    PrintSettings chosen = device_->settings();
+    chosen.landscape = true;
+    chosen.copies = 2;
+    device_->applySettings(chosen);
+    f.FrmPrintMap->TeBtn_PrintOk->click();
+    ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    EXPECT_EQ(device_->settings(), chosen);
+    const QString pdf = PrintedPdf();
+    ASSERT_FALSE(pdf.isEmpty());
+    // cups-pdf always writes an A4 sheet: the landscape page lies turned on it, the height
+    // fitted, so the layout reaches the sheet's ends.
+    EXPECT_TRUE(Info(pdf).contains(QRegularExpression("595 x 84[12]"))) << Info(pdf).toStdString();
+    ExpectLayout(Raster(pdf), OnA4(true, true));
+    QFile log(QStringLiteral(CUPS_DIR) + "/log/page_log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).trimmed().split('\n');
+    EXPECT_TRUE(lines.last().contains(QRegularExpression(" total 2 .* MirvaneV2\\.0Tavoset A4 ")))
+        << lines.last().toStdString();
+}
+
+// Refused jobs: the message names the printer and the print system's reason, and no job
+// waits in the queue.
+TEST_F(CupsPrintTest, RefusedJobsAreReportedAndLeaveNothing) {
+    SKIP_WITHOUT_CUPSD();
+    const QString ppd = "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd";
+    const struct {
+        QString program;
+        QStringList args, restore;
+        QString reason;  // the print system's
+    } cases[] = {
+        {"cupsreject", {"PDF"}, {"cupsaccept", "PDF"}, "not accepting jobs"},
+        {"lpadmin", {"-x", "PDF"}, {"sh", "-c", "lpadmin -p PDF -v cups-pdf:/ -E -m " + ppd + " && lpadmin -d PDF"},
+         "does not exist"},
+    };
+    for (const auto& c : cases) {
+        messages_.clear();
+        TFrmPrinterMain& f = Layout(device_.get());
+        int code = 0;
+        RunTool(c.program, c.args, &code);
+        ASSERT_EQ(code, 0) << c.program.toStdString();
+        struct Restore {
+            const QStringList& command;
+            ~Restore() {
+                int code = 0;
+                RunTool(command[0], command.mid(1), &code);
+                EXPECT_EQ(code, 0) << "could not put the PDF printer back";
+            }
+        } restore{c.restore};
+        const QString jobs = RunTool("lpstat", {"-W", "all", "-o"});
+        f.FrmPrintMap->TeBtn_PrintOk->click();
+        ASSERT_EQ(messages_.size(), 1) << c.program.toStdString();
+        EXPECT_TRUE(messages_[0].startsWith("打印机“PDF”拒绝了打印：")) << messages_[0].toStdString();
+        EXPECT_TRUE(messages_[0].contains(c.reason)) << messages_[0].toStdString();
+        EXPECT_TRUE(PendingJobs().isEmpty()) << PendingJobs().toStdString();
+        EXPECT_EQ(RunTool("lpstat", {"-W", "all", "-o"}), jobs);
+        EXPECT_TRUE(QDir(work_.path()).entryList({"MirvanePrint-*"}).isEmpty()) << "temporary PDF left";
+        form_.reset();
+    }
+}
+
+// Drawing fails half way: the message, and nothing reaches the print system.
+TEST_F(CupsPrintTest, HalfDrawnPageReachesNothing) {
+    SKIP_WITHOUT_CUPSD();
+    FailingDraw failing(*device_);
+    const QString jobs = RunTool("lpstat", {"-W", "all", "-o"});
+    TFrmPrinterMain& f = Layout(&failing);
+    f.FrmPrintMap->TeBtn_PrintOk->click();
+    EXPECT_EQ(messages_, QStringList({"the printer ran out of memory"}));
+    EXPECT_TRUE(PendingJobs().isEmpty()) << PendingJobs().toStdString();
+    EXPECT_EQ(RunTool("lpstat", {"-W", "all", "-o"}), jobs);
+    EXPECT_TRUE(QDir(work_.path()).entryList({"MirvanePrint-*"}).isEmpty()) << "temporary PDF left";
+}
+
+// "Print to File (PDF)": the chosen file gets the page, in the chosen orientation; Qt's
+// fallback to a PDF when the printer is not valid stays refused. Needs no cupsd.
+TEST_F(CupsPrintTest, PrintToFileWritesThePage) {
+    TFrmPrinterMain& f = Layout(device_.get());
+    f.FHasPrinter = true;  // also on a machine without printers: the file needs none
+    PrintSettings chosen = device_->settings();
+    chosen.printer.clear();
+    chosen.outputFile = Path("out.pdf");
+    chosen.landscape = true;
+    device_->applySettings(chosen);
+    f.ShowPrinterStatus();
+    EXPECT_EQ(f.TeSatBar_Panel1->text(), "当前打印机为：" + Path("out.pdf"));
+    EXPECT_EQ(f.TeSatBar_Panel2->text(), QString("打印分辨率为：%1dpi").arg(device_->resolution()));
+    f.FrmPrintMap->TeBtn_PrintOk->click();
+    ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    ASSERT_TRUE(QFile::exists(Path("out.pdf")));
+    EXPECT_TRUE(Info(Path("out.pdf")).contains(QRegularExpression("84[12] x 595"))) << Info(Path("out.pdf")).toStdString();
+    ExpectLayout(Raster(Path("out.pdf")), OnA4(true, false));
+    EXPECT_TRUE(QDir(work_.path()).entryList({"MirvanePrint-*"}).isEmpty()) << "temporary PDF left";
+
+    // A printer that does not exist, and none at all (where Qt would write a PDF with no file).
+    const struct {
+        QString printer, message;
+    } refused[] = {{"NoSuchPrinter", "打印机“NoSuchPrinter”无法开始打印"}, {"", "没有发现能够使用的打印机"}};
+    for (const auto& r : refused) {
+        messages_.clear();
+        chosen.outputFile.clear();
+        chosen.printer = r.printer;
+        device_->applySettings(chosen);
+        f.FrmPrintMap->TeBtn_PrintOk->click();
+        EXPECT_EQ(messages_, QStringList({r.message}));
+    }
+    EXPECT_EQ(QDir(work_.path()).entryList({"*.pdf"}), QStringList({"out.pdf"}));
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The layer panel's buttons on pictures with known rectangles.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+#include <functional>
+#include <optional>
 #include <QListWidget>
 #include <QPushButton>
 
 #include "core/transform.h"
+#include "printer/printmapsize.h"
 #include "printerfixture.h"
 
 namespace mv::testing {
@@ -190,6 +195,47 @@ TEST_F(PanelTest, DeleteRemovesExactlyTheChosenPicture) {
     Click("TeButton1");
     EXPECT_TRUE(f.Pictures().empty());
     EXPECT_EQ(f.TeList_Map->count(), 0);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+TEST_F(PanelTest, BoxesAndStatusFollowEveryChangeOfTheCurrentPicture) {
+    TFrmPrinterMain& f = ThreePictures();
+    SetRect(1, QRectF(2000, 1000, 400, 300));
+    SetRect(2, QRectF(100, 2000, 200, 100));
+    auto Shown = [&] {
+        return QStringList{f.Ed_Map_W->text(), f.Ed_Map_H->text(), f.Ed_Map_X->text(),
+                           f.Ed_Map_Y->text(), f.TeSatBar_Panel3->text()};
+    };
+    auto Of = [](QRectF r) {
+        auto n = [](double v) { return QString::number(static_cast<int>(v)); };
+        return QStringList{n(r.width()), n(r.height()), n(r.left()), n(r.top()),
+                           QString("X：%1  Y:%2  长:%3  宽:%4")
+                               .arg(n(r.left()), n(r.top()), n(r.height()), n(r.width()))};
+    };
+    const QStringList none{"", "", "", "", ""};
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::optional<QRectF> shows;  // none: every box and the panel empty
+    } steps[] = {
+        {"复原 moves the picture to the canvas centre", [&] { Click("TeButton2"); },
+         QRectF(1987, 1443, 60, 40)},
+        {"right-click selects", [&] {
+             SendMouse(f.ImgView, QEvent::MouseButtonPress, QPointF(2200, 1150), Qt::RightButton);
+             SendMouse(f.ImgView, QEvent::MouseButtonRelease, QPointF(2200, 1150), Qt::RightButton);
+         }, QRectF(2000, 1000, 400, 300)},
+        {"删除 leaves nothing current", [&] { Click("TeButton1"); }, std::nullopt},
+        {"choosing in the list", [&] { Choose(1); }, QRectF(100, 2000, 200, 100)},
+        {"新建", [&] {
+             QTimer::singleShot(0, [&f] { f.FrmPrintMapSize->TeButton1Click(); });
+             f.Btn_NewPrintClick();
+         }, std::nullopt},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_EQ(Shown(), s.shows ? Of(*s.shows) : none);
+    }
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 

@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <functional>
 
 #include "printer/printmapsize.h"
 #include "printerfixture.h"
@@ -194,6 +197,48 @@ TEST_F(PageTest, ClicksChooseTheListEntryWhateverTheButton) {
     SendMouse(f.ImgView, QEvent::MouseButtonRelease, QPointF(1500, 2500));
     EXPECT_EQ(f.CurrentLayer(), nullptr);
     EXPECT_EQ(f.TeList_Map->currentRow(), 1);
+}
+
+TEST_F(PageTest, KeysThatMoveTheListEntryMakeItsPictureCurrent) {
+    WriteJpeg(Path("c.jpg"), 30, 20, 0x808080);
+    TFrmPrinterMain& f = Start();  // sample01.jpg, sample02.jpg
+    f.AddListedPicture("c.jpg");
+    for (int i = 0; i < 3; ++i)
+        f.Pictures()[i].layer->setLocation(QRectF(100 + 1000 * i, 100 + 10 * i, 300 + i, 200 + i));
+    f.TeList_Map->setFocus();
+    const struct {
+        const char* name;
+        std::function<void()> key;
+        int row;
+    } moves[] = {
+        {"up", [&] { QTest::keyClick(f.TeList_Map, Qt::Key_Up); }, 1},
+        {"home", [&] { QTest::keyClick(f.TeList_Map, Qt::Key_Home); }, 0},
+        {"end", [&] { QTest::keyClick(f.TeList_Map, Qt::Key_End); }, 2},
+        {"type a name", [&] { QTest::keyClicks(f.TeList_Map, "sample02"); }, 1},
+        {"down", [&] { QTest::keyClick(f.TeList_Map, Qt::Key_Down); }, 2},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        m.key();
+        ASSERT_EQ(f.TeList_Map->currentRow(), m.row);
+        EXPECT_EQ(f.CurrentLayer(), f.Pictures()[m.row].layer);
+        EXPECT_EQ(f.SelectionFrame()->childLayer(), f.Pictures()[m.row].layer);
+        EXPECT_EQ(f.Ed_Map_X->text(), QString::number(100 + 1000 * m.row));
+        EXPECT_EQ(f.Ed_Map_W->text(), QString::number(300 + m.row));
+    }
+    // "删除" takes the highlighted picture, and nothing is highlighted or current afterwards.
+    QTest::keyClick(f.TeList_Map, Qt::Key_Home);
+    f.findChild<QPushButton*>("TeButton1")->click();
+    ASSERT_EQ(f.Pictures().size(), 2u);
+    EXPECT_EQ(f.Pictures()[0].name, "sample02.jpg");
+    EXPECT_EQ(f.Pictures()[1].name, "c.jpg");
+    EXPECT_EQ(f.TeList_Map->currentRow(), -1);
+    EXPECT_EQ(f.CurrentLayer(), nullptr);
+    // From no entry the list's first key lands on its first entry: that picture is current.
+    QTest::keyClick(f.TeList_Map, Qt::Key_End);
+    ASSERT_EQ(f.TeList_Map->currentRow(), 0);
+    EXPECT_EQ(f.CurrentLayer(), f.Pictures()[0].layer);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 
 TEST_F(PageTest, NewPageCancelChangesNothingAndOkEmptiesThePage) {

@@ -32,6 +32,24 @@ class PrintTest : public PrinterTest {
         f.TeList_MapClick();       // picture 0 current: its frame must not print
         return f;
     }
+
+    // The last job's paper holds Layout()'s page in dest, which FitToPage also gives.
+    void ExpectLayoutOnPaper(const IntRect& dest) {
+        const QSize page = printer_.pageSize();
+        ASSERT_EQ(FitToPage({0, 0, 3975, 2887}, {0, 0, page.width(), page.height()}), dest);
+        const double k = dest.width() / 3975.0;
+        auto At = [&](double cx, double cy) {
+            const int x = static_cast<int>((dest.left + cx * k) / printer_.paperDivisor);
+            const int y = static_cast<int>((dest.top + cy * k) / printer_.paperDivisor);
+            return printer_.paper.pixel(x, y) & 0xFFFFFFu;
+        };
+        EXPECT_EQ(At(700, 600), 0xFF0000u);
+        EXPECT_EQ(At(3200, 600), 0x00FF00u);
+        EXPECT_EQ(At(700, 2200), 0x0000FFu);
+        EXPECT_EQ(At(3500, 2500), 0xFFFF00u);
+        EXPECT_EQ(At(2000, 1400), 0xFFFFFFu);  // the hidden magenta picture is not printed
+        EXPECT_EQ(At(195, 195), 0xFFFFFFu);    // no frame around the current picture
+    }
 };
 
 TEST(FitToPage, CasesOfTheFit) {
@@ -89,24 +107,36 @@ TEST_F(PrintTest, PrintsThePageWhereTheLayoutPutsIt) {
     EXPECT_TRUE(f.FrmPrintMap->isVisible());  // printing leaves the window open
 
     // Page 9921 x 14031: the canvas goes to (10, 3420) .. (9911, 10611).
-    const IntRect dest = FitToPage({0, 0, 3975, 2887}, {0, 0, 9921, 14031});
-    ASSERT_EQ(dest, (IntRect{10, 3420, 9911, 10611}));
-    const double k = dest.width() / 3975.0;
-    auto At = [&](double cx, double cy) {
-        const int x = static_cast<int>((dest.left + cx * k) / printer_.paperDivisor);
-        const int y = static_cast<int>((dest.top + cy * k) / printer_.paperDivisor);
-        return printer_.paper.pixel(x, y) & 0xFFFFFFu;
-    };
-    EXPECT_EQ(At(700, 600), 0xFF0000u);
-    EXPECT_EQ(At(3200, 600), 0x00FF00u);
-    EXPECT_EQ(At(700, 2200), 0x0000FFu);
-    EXPECT_EQ(At(3500, 2500), 0xFFFF00u);
-    EXPECT_EQ(At(2000, 1400), 0xFFFFFFu);  // the hidden magenta picture is not printed
-    EXPECT_EQ(At(195, 195), 0xFFFFFFu);    // no frame around the current picture
+    ExpectLayoutOnPaper({10, 3420, 9911, 10611});
     // Nothing outside the canvas: above and below it the paper stays untouched.
     EXPECT_EQ(printer_.paper.pixel(500 / 8, 3300 / 8) & 0xFFFFFFu, 0u);
     EXPECT_EQ(printer_.paper.pixel(9000 / 8, 10700 / 8) & 0xFFFFFFu, 0u);
     EXPECT_EQ(printer_.paper.pixel(2 / 8, 5000 / 8) & 0xFFFFFFu, 0u);
+}
+
+// What "打印机设置..." settles is what every later job prints with.
+TEST_F(PrintTest, PrinterSettingsLastForLaterJobs) {
+    TFrmPrinterMain& f = Layout();
+    printer_.dialogChooses = "Office";
+    printer_.dialogLandscape = true;
+    printer_.dialogCopies = 3;
+    f.FrmPrintMap->show();
+    f.FrmPrintMap->TeButton1->click();
+    f.FrmPrintMap->TeBtn_PrintOk->click();
+    f.FrmPrintMap->TeBtn_PrintNo->click();
+    f.FrmPrintMap->show();  // reopened: the same settings
+    f.FrmPrintMap->TeBtn_PrintOk->click();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    ASSERT_EQ(printer_.jobSettings.size(), 2u);
+    for (const PrintSettings& s : printer_.jobSettings) {
+        EXPECT_EQ(s.printer, "Office");
+        EXPECT_TRUE(s.landscape);
+        EXPECT_EQ(s.copies, 3);
+    }
+    // Landscape A4 at 600 dpi is 7016 x 4960: the height is fitted and the page fills it.
+    ExpectLayoutOnPaper({107, 10, 6909, 4950});
+    EXPECT_EQ(printer_.paper.size(), QSize(7016, 4960) / 8);
+    EXPECT_EQ(printer_.paper.pixel(60 / 8, 2480 / 8) & 0xFFFFFFu, 0u);  // the side margin
 }
 
 TEST_F(PrintTest, NoPrinterAndFailingPrinterGiveMessages) {

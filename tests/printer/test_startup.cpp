@@ -1,12 +1,22 @@
 // Start-up of the print program: the list file, the samples, the printer and the record.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QListWidget>
-#include <QGroupBox>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/container.h"
+#include "core/handofflist.h"
 #include "platform/inifile.h"
+#include "printer/printmap.h"
+#include "printer/printmapsize.h"
 #include "printerfixture.h"
 #include "platform/theme.h"
 
@@ -39,7 +49,8 @@ TEST_F(PrinterTest, ReadsTheListFileAndDeletesIt) {
     const ListCase cases[] = {
         {"two pictures", "Skin=4\r\nTemp=60\r\na.jpg\r\nsub/c=d.jpg\r\n", {"a.jpg", "c=d.jpg"}, 4, 60, 60, 0, ""},
         {"header only", "Skin=2\r\nTemp=30\r\n", {}, 2, 30, 30, 0, ""},
-        {"names by position", "Temp=2\r\nSkin=30\r\n", {}, 2, 30, 30, 0, ""},
+        {"names by position, not the studio's header: kept", "Temp=2\r\nSkin=30\r\n", {}, 2, 30, 30, 1,
+         "OpenList.txt", true},
         {"minus one gives the default skin", "Skin=-1\r\nTemp=-1\r\n", {}, -1, -1, 120, 0, ""},
         {"LF, chinese path, blank line, missing picture between two good ones",
          "Skin=1\nTemp=90\n" + chinese + "\n\nmissing.jpg\na.jpg\n", {"图片 二.bmp", "a.jpg"}, 1, 90, 90, 1,
@@ -83,17 +94,173 @@ TEST_F(PrinterTest, ReadsTheListFileAndDeletesIt) {
         << messages_[0].toStdString();
 }
 
-TEST_F(PrinterTest, APictureGivenInPlaceOfTheListIsNotDeleted) {
-    WriteJpeg(Path("photo.jpg"), 32, 24, 0xFF0000);
-    QFile original(Path("photo.jpg"));
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray bytes = original.readAll();
-    original.close();
+class StartTest : public PrinterTest {
+  protected:
+    QByteArray Bytes(const QString& name) const {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    // The real box for a text, as the program shows it on this screen: its frame.
+    QRect ShownBox(const QString& text) {
+        MessageBox::setHook(nullptr);
+        QRect frame;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                frame = box->frameGeometry();
+                box->buttons().first()->click();
+            }
+        });
+        MessageBox::notice(nullptr, text);
+        MessageBox::setHook([this](MessageBox::Kind, const QString& t) {
+            messages_ << t;
+            return MessageBox::kOk;
+        });
+        return frame;
+    }
+    void ExpectFitsTheScreen(const QString& text) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect box = ShownBox(text);
+        EXPECT_FALSE(box.isEmpty());
+        EXPECT_LE(box.width(), screen.width()) << box.width();
+        EXPECT_LE(box.height(), screen.height()) << box.height();
+    }
+};
+
+TEST_F(StartTest, OnlyTheStudiosOwnListIsDeleted) {
+    WriteJpeg(Path("a.jpg"), 32, 24, 0xFF0000);
+    WriteJpeg(Path("photo.jpg"), 64, 48, 0x00FF00);
+    QByteArray large = "Skin=0\r\nTemp=0\r\n";
+    large.append(QByteArray(int(kMaxHandOffListBytes), 'a'));
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray bytes;  // empty: the file is already there
+        bool deleted;
+        int pictures;
+        const char* inMessage;  // empty: no message
+    } cases[] = {
+        {"hand-off header", "OpenList.txt", "Skin=3\r\nTemp=30\r\na.jpg\r\n", true, 1, ""},
+        {"key=number lookalike", "settings.ini", "Width=800\r\nHeight=600\r\nName=foo\r\n", false, 0,
+         "第 1、2 行应为 Skin= 和 Temp="},
+        {"no header", "pictures.txt", "a.jpg\r\na.jpg\r\na.jpg\r\n", false, 1, "皮肤设置无法读取"},
+        {"a picture (binary)", "photo.jpg", "", false, 0, "零字节"},
+        {"text that is not UTF-8", "latin1.txt", "Skin=0\r\nTemp=0\r\ncaf\xE9.jpg\r\n", false, 0,
+         "不是 UTF-8 文本"},
+        {"larger than any list", "big.txt", large, false, 0, "打印列表不会这么大"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        if (!c.bytes.isEmpty()) WriteList(c.bytes, c.file);
+        const QByteArray before = Bytes(c.file);
+        TFrmPrinterMain& f = Start({c.file});
+        EXPECT_EQ(QFile::exists(Path(c.file)), !c.deleted);
+        if (!c.deleted) {
+            EXPECT_EQ(Bytes(c.file), before);
+        }
+        EXPECT_EQ(f.Pictures().size(), static_cast<std::size_t>(c.pictures));
+        if (*c.inMessage) {
+            // One box that names the file and says why.
+            ASSERT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
+            EXPECT_TRUE(messages_[0].contains(c.file)) << messages_[0].toStdString();
+            EXPECT_TRUE(messages_[0].contains(QString::fromUtf8(c.inMessage))) << messages_[0].toStdString();
+        } else {
+            EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        }
+        form_.reset();
+    }
+}
+
+TEST_F(StartTest, MessagesNameTenFilesCountTheRestAndFitTheScreen) {
+    QByteArray list = "Skin=0\r\nTemp=0\r\n";
+    for (int i = 0; i < 100; ++i) list += QByteArray("missing") + QByteArray::number(i) + ".jpg\r\n";
+    WriteList(list);
+    Start({"OpenList.txt"});
+    ASSERT_EQ(messages_.size(), 1);
+    const QStringList lines = messages_[0].split('\n');
+    ASSERT_EQ(lines.size(), 12) << messages_[0].toStdString();
+    EXPECT_EQ(lines[0], "以下图片无法打开：");
+    EXPECT_TRUE(lines[1].startsWith("missing0.jpg")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[10].startsWith("missing9.jpg")) << lines[10].toStdString();
+    EXPECT_EQ(lines[11], "……另有 90 个文件无法读取");
+    ExpectFitsTheScreen(messages_[0]);
+
+    // A long path is cut in the middle and keeps both of its ends.
+    const QString deep = QString("/d").repeated(400) + "/end.jpg";
+    const QString cut = FileListMessage("lead", {deep + "：Cannot open file"});
+    EXPECT_LT(cut.size(), deep.size());
+    EXPECT_TRUE(cut.contains("…")) << cut.toStdString();
+    ExpectFitsTheScreen(cut);
+}
+
+TEST_F(StartTest, APictureGivenAsTheListIsRefusedAtOnceWithABoxThatFits) {
+    // A large noisy JPEG: every byte sequence of it once became a "picture line".
+    Bitmap24 noise(1600, 1200);
+    uint32_t seed = 1;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setRgb(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    WriteJpegFile(QFile::encodeName(Path("photo.jpg")).toStdString(), noise);
+    const QByteArray before = Bytes("photo.jpg");
     TFrmPrinterMain& f = Start({"photo.jpg"});
     EXPECT_TRUE(f.Pictures().empty());
-    EXPECT_TRUE(messages_.join("\n").contains("photo.jpg")) << messages_.join("\n").toStdString();
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    EXPECT_EQ(original.readAll(), bytes);
+    EXPECT_EQ(Bytes("photo.jpg"), before);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith("“photo.jpg”不是打印列表文件")) << messages_[0].toStdString();
+    ExpectFitsTheScreen(messages_[0]);
+    // Default skin: nothing of the file was read.
+    EXPECT_TRUE(f.TeEng_Main->hasTheme());
+    EXPECT_EQ(f.TeEng_Main->deltaHue(), 120);
+}
+
+TEST_F(StartTest, AMissingListStillGivesTheDefaultSkin) {
+    TFrmPrinterMain& f = Start({"gone.txt"});
+    EXPECT_TRUE(f.Pictures().empty());
+    EXPECT_TRUE(f.TeEng_Main->hasTheme());
+    EXPECT_EQ(f.TeEng_Main->deltaHue(), 120);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains("gone.txt")) << messages_[0].toStdString();
+}
+
+TEST_F(StartTest, TheHelpPageNamesOnlyCaptionsTheWindowsShow) {
+    QFile page(QStringLiteral(DEMO_MASTER "/printer/help/help.html"));
+    if (!page.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no demo help page at " DEMO_MASTER;
+    const QString html = QString::fromUtf8(page.readAll());
+    TFrmPrinterMain& f = Start();
+    QStringList captions;
+    for (QWidget* window : {static_cast<QWidget*>(&f), static_cast<QWidget*>(f.FrmPrintMap),
+                            static_cast<QWidget*>(f.FrmPrintMapSize)}) {
+        captions << window->windowTitle();
+        for (auto* b : window->findChildren<QAbstractButton*>()) captions << b->text();
+        for (auto* l : window->findChildren<QLabel*>()) captions << l->text();
+        for (auto* g : window->findChildren<QGroupBox*>()) captions << g->title();
+        for (auto* c : window->findChildren<QComboBox*>())
+            for (int i = 0; i < c->count(); ++i) captions << c->itemText(i);
+    }
+    for (int i = 0; i < f.TePageCon->count(); ++i) captions << f.TePageCon->tabText(i);
+    // Named on the page but not controls of this program: the studio's sheets and buttons,
+    // and the status bar's texts with their values left out.
+    const QStringList elsewhere = {"数码相片处理", "大头贴DIY", "保存", "全屏", "当前打印机为：…",
+                                   "打印分辨率为：…dpi", "X：… Y:… 长:… 宽:…",
+                                   "没有发现能够使用的打印机"};
+    static const QRegularExpression named("<b>([^<]+)</b>|“([^”]+)”");
+    QStringList unknown;
+    for (auto it = named.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        if (!captions.contains(name) && !elsewhere.contains(name)) unknown << name;
+    }
+    EXPECT_TRUE(unknown.isEmpty()) << unknown.join(", ").toStdString();
+    // The status bar's texts as the page shows them.
+    EXPECT_TRUE(f.TeSatBar_Panel1->text().startsWith("当前打印机为："));
+    EXPECT_TRUE(f.TeSatBar_Panel3->text().startsWith("X："));
+}
+
+TEST_F(StartTest, TheMainWindowIsAWindowToAssistiveToolsNamedByItsCaption) {
+    TFrmPrinterMain& f = Start();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Mirvane2.0 Tavoset");
 }
 
 TEST_F(PrinterTest, SkinStyleComesFromTheListAndOutOfRangeFallsBackToEntryZero) {

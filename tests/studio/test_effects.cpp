@@ -35,6 +35,8 @@ class EffectsTest : public PictureLists {
         return picture;
     }
     static Bitmap32 Shown(QLabel* cell) { return BitmapFromImage(cell->pixmap().toImage()); }
+    // A sheet redraws its previews once the event that showed it is done.
+    static void Settle() { QCoreApplication::processEvents(); }
     Bitmap32 plain_;
 };
 
@@ -120,14 +122,20 @@ TEST_F(EffectsTest, PortraitEffectsWorkOnThePortraitPicture) {
 // afterwards (the picture counts as open before the previews are drawn).
 TEST_F(EffectsTest, PreviewsFromTheSampleThenFromThePicture) {
     TestForm& f = Start();
+    f.show();
     f.TePageCon_Frame->setCurrentWidget(f.TeTeXiaoFrm_Sheet);  // the sheet's OnShow
+    Settle();
     const Bitmap32 sample = StretchNearest(ReadPictureFile("TXSample.jpg"), 80, 60);
     EXPECT_EQ(Shown(f.TXBrowser->NoneCell()), sample);
     EXPECT_EQ(Shown(f.TXBrowser->Cell(1)), Effect(f.TXPageNames[0].toUtf8().constData(), sample));
     f.TePageCon_FrameShu->setCurrentWidget(f.TeTabSheet3);
+    f.TePgCon_Main->setTabVisible(f.TePgCon_Main->indexOf(f.TePgCon_Sheet_EditShu), true);
+    f.TePgCon_Main->setCurrentWidget(f.TePgCon_Sheet_EditShu);
+    Settle();
     const Bitmap32 tallSample = StretchNearest(ReadPictureFile("TXSample.jpg"), 60, 80);
     EXPECT_EQ(Shown(f.TXShuBrowser->NoneCell()), tallSample);
 
+    f.TePgCon_Main->setCurrentWidget(f.TePgCon_Sheet_Edit);
     Choose({Picture("photo.bmp", 160, 120, true)});
     QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
     Open(f.TePic_Main_list, 0);
@@ -139,6 +147,107 @@ TEST_F(EffectsTest, PreviewsFromTheSampleThenFromThePicture) {
     EXPECT_EQ(f.FTXPage, 2);
     EXPECT_EQ(Shown(f.TXBrowser->Cell(3)), Effect(f.TXPageNames[2].toUtf8().constData(), small));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+// Whatever shows an effects sheet, or changes what it shows while on screen, its previews
+// follow the current picture, not the one of the last inner-tab change.
+TEST_F(EffectsTest, PreviewsFollowEveryWayTheSheetComesIntoView) {
+    struct Case {
+        const char* path;
+        std::function<void(TestForm&)> act;
+        ThumbBrowser* TfrmBasicMainForm_DB::*browser;
+        const char* source;  // the picture the restore cell shows, before stretching
+        QSize size;
+    };
+    const Case cases[] = {
+        {"portrait picture opened from the landscape list",
+         [](TestForm& f) { Open(f.TePic_Main_list, 1); },
+         &TfrmBasicMainForm_DB::TXShuBrowser, "tall.bmp", {60, 80}},
+        {"landscape main page returned after 全部删除 on the portrait one",
+         [](TestForm& f) {
+             Open(f.TePic_Main_list, 2);
+             Settle();
+             f.TeButton30->click();
+             f.SpdBtn_CloseClick();  // "关闭主站" goes back to the landscape page
+         },
+         &TfrmBasicMainForm_DB::TXBrowser, "TXSample.jpg", {80, 60}},
+        {"全部删除 with the sheet on screen",
+         [](TestForm& f) { f.TeButton1->click(); },
+         &TfrmBasicMainForm_DB::TXBrowser, "TXSample.jpg", {80, 60}},
+        {"camera run on the sticker page",
+         [](TestForm& f) {
+             f.TePgCon_Main->setCurrentWidget(f.TeTabSheet_DTT);
+             Settle();
+             f.CaptureFactory = [] { return std::make_unique<TestPatternDevice>(); };
+             f.TeBtn_DTT_Start->click();
+             QTest::qWait(350);  // a few grabs
+             f.TeBtn_DTT_End->click();
+         },
+         &TfrmBasicMainForm_DB::DTTTXBrowser, "Temp/DTTtemp.bmp", {80, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TestForm& f = Start();
+        f.show();
+        Choose({Picture("wide.bmp", 160, 120, true), Picture("tall.bmp", 90, 120, true),
+                Picture("tall2.bmp", 60, 130, true)});
+        QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+        f.TePageCon_Frame->setCurrentWidget(f.TeTeXiaoFrm_Sheet);
+        f.TePageCon_FrameShu->setCurrentWidget(f.TeTabSheet3);
+        f.TePageCon_DTT->setCurrentWidget(f.TeTabSheet6);
+        Open(f.TePic_Main_list, 0);
+        Settle();
+        ASSERT_EQ(Shown(f.TXBrowser->NoneCell()),
+                  StretchNearest(ReadPictureFile("wide.bmp"), 80, 60));
+
+        c.act(f);
+        Settle();
+        const ThumbBrowser& browser = *(f.*c.browser);
+        const bool sticker = c.browser == &TfrmBasicMainForm_DB::DTTTXBrowser;
+        const Bitmap32 base =
+            StretchNearest(ReadPictureFile(c.source), c.size.width(), c.size.height());
+        EXPECT_EQ(Shown(browser.NoneCell()), base);
+        // The sticker's effect cells show the effects on the sample.
+        const Bitmap32 effectBase =
+            sticker ? StretchNearest(ReadPictureFile("Temp/Sample.bmp"), 80, 60) : base;
+        const QStringList& names = sticker ? f.DTTTXPageNames
+                                   : c.browser == &TfrmBasicMainForm_DB::TXShuBrowser
+                                       ? f.TXShuPageNames
+                                       : f.TXPageNames;
+        EXPECT_EQ(Shown(browser.Cell(1)), Effect(names[0].toUtf8().constData(), effectBase));
+        for (const QString& m : messages_) EXPECT_EQ(m, QStringLiteral("真的要删除所有的图片吗？"));
+        messages_.clear();
+        Close();
+    }
+}
+
+// A landscape picture opened from the portrait list shows the landscape sheet and draws its
+// previews at once; the show that comes with it draws nothing more.
+TEST_F(EffectsTest, ASheetSwitchDrawsThePreviewsOnce) {
+    TestForm& f = Start();
+    f.show();
+    Choose({Picture("tall.bmp", 90, 120, true), Picture("wide.bmp", 160, 120, true)});
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+    f.TePageCon_Frame->setCurrentWidget(f.TeTeXiaoFrm_Sheet);
+    Open(f.TePic_Main_list, 0);  // to the portrait page
+    Settle();
+    int drawn = 0;
+    const std::function<void()> shown = f.TXBrowser->Shown;
+    f.TXBrowser->Shown = [&] {
+        ++drawn;
+        shown();
+    };
+    Open(f.TePic_Main_listShu, 1);  // back to the landscape page, "特效" already current
+    ASSERT_TRUE(f.TeTeXiaoFrm_Sheet->isVisible());
+    EXPECT_EQ(Shown(f.TXBrowser->NoneCell()),
+              StretchNearest(ReadPictureFile("wide.bmp"), 80, 60));  // drawn at once
+    Settle();
+    EXPECT_EQ(drawn, 0);
+    // Leaving the page and coming back draws them once.
+    f.TePgCon_Main->setCurrentWidget(f.TeTabSheet_DTT);
+    f.TePgCon_Main->setCurrentWidget(f.TePgCon_Sheet_Edit);
+    Settle();
+    EXPECT_EQ(drawn, 1);
 }
 
 // The photo sticker: an effect is kept in "TempTX.bmp", a stamp placed afterwards goes over

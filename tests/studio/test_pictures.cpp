@@ -8,6 +8,7 @@
 #include <QtTest/QTest>
 
 #include "core/codec.h"
+#include "core/effecttable.h"
 #include "platform/dialogs.h"
 #include "studio/pictures.h"
 #include "studio/scratchfiles.h"
@@ -127,6 +128,71 @@ TEST_F(PictureLists, DeleteTickedAndDeleteAllAskFirst) {
     EXPECT_TRUE(messages_.isEmpty());
 }
 
+// "删除" of the shown entry: no neighbour becomes the current picture, so neither an
+// unstacked effect nor "恢复到原图" loads a picture the user never opened, and the settings
+// written at exit name none. Entries that stay keep their own selection.
+TEST_F(PictureLists, DeletingTheShownEntrySelectsNoNeighbour) {
+    for (const bool fromShu : {false, true}) {
+        SCOPED_TRACE(fromShu ? "portrait list" : "landscape list");
+        TestForm& f = Start();
+        QStringList files;
+        for (int i = 0; i < 5; ++i) {  // wide ones, or tall ones for the portrait list
+            const int w = fromShu ? 30 + i : 60 + i, h = fromShu ? 60 : 30;
+            files << Picture(QStringLiteral("d%1.bmp").arg(i), w, h);
+        }
+        Choose(files);
+        QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+        QListWidget* own = fromShu ? f.TePic_Main_listShu : f.TePic_Main_list;
+        QListWidget* other = fromShu ? f.TePic_Main_list : f.TePic_Main_listShu;
+        QPushButton* remove = fromShu ? f.TeButton29 : f.TeBtn_DeleteFile;
+        BitmapLayer* layer = fromShu ? f.FShuPicLayer : f.FHengPicLayer;
+        // Clicked, as a user does: the entry becomes the current one and the selected one.
+        auto open = [&](int row) {
+            own->setCurrentRow(row);
+            other->setCurrentRow(row);
+            emit own->itemDoubleClicked(own->item(row));
+        };
+
+        // A delete that leaves the shown entry keeps it selected, in its new row.
+        open(2);
+        own->item(0)->setCheckState(Qt::Checked);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        ASSERT_EQ(Entries(own), J({files[1], files[2], files[3], files[4]}));
+        EXPECT_EQ(Selected(own), QList<int>{1});
+        EXPECT_EQ(Selected(other), QList<int>{1});
+
+        // The shown entry goes: nothing else becomes selected.
+        const Bitmap32 shown = layer->bitmap();
+        ASSERT_EQ(shown.at(0, 0), 0xFF204060u + (fromShu ? 32 : 62));
+        own->item(1)->setCheckState(Qt::Checked);
+        own->item(3)->setCheckState(Qt::Checked);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        ASSERT_EQ(Entries(own), J({files[1], files[3]}));
+        EXPECT_TRUE(Selected(f.TePic_Main_list).isEmpty());
+        EXPECT_TRUE(Selected(f.TePic_Main_listShu).isEmpty());
+        EXPECT_TRUE(layer->bitmap() == shown) << std::hex << layer->bitmap().at(0, 0);
+
+        fromShu ? f.Img_TxShuNullDblClick() : f.Img_TxNullDblClick();
+        EXPECT_TRUE(layer->bitmap() == shown) << std::hex << layer->bitmap().at(0, 0);
+        fromShu ? f.ShowTXShuPage(1) : f.ShowTXPage(1);
+        const QString effect = (fromShu ? f.TXShuPageNames : f.TXPageNames)[0];
+        fromShu ? f.ApplyTXShu(0) : f.ApplyTX(0);
+        Bitmap32 expected = shown;
+        ApplyTXByName(effect.toStdString(), expected);
+        // On what is shown: nothing reloaded.
+        EXPECT_TRUE(layer->bitmap() == expected) << std::hex << layer->bitmap().at(0, 0);
+        EXPECT_EQ(messages_.size(), 2) << messages_.join("\n").toStdString();
+        messages_.clear();
+
+        Close();
+        EXPECT_TRUE(ReadAll(Path("ZorvIni.ini")).contains("CurrPic=-1\r\n"));
+        EXPECT_EQ(QString::fromUtf8(ReadAll(Path("SelectFile.txt"))),
+                  files[1] + "\r\n" + files[3] + "\r\n");
+        QFile::remove(Path("ZorvIni.ini"));
+        QFile::remove(Path("SelectFile.txt"));
+    }
+}
+
 // Only the current picture stays in memory; it goes when its entry goes.
 TEST_F(PictureLists, CacheHoldsOnlyTheCurrentPicture) {
     TestForm& f = Start();
@@ -149,6 +215,43 @@ TEST_F(PictureLists, CacheHoldsOnlyTheCurrentPicture) {
     EXPECT_EQ(f.FPictureCache.count(files[0]), 1u);
     QTest::mouseClick(f.TeButton1, Qt::LeftButton);
     EXPECT_TRUE(f.FPictureCache.empty());
+}
+
+// A JPEG is cached at the smallest scale that still covers both picture layers (804 x 804
+// here), a smaller one whole; the file's own shape decides the sheet, also when the reduced
+// picture came out square (1610 x 1609 at 4/8 is 805 x 805).
+TEST_F(PictureLists, JpegsAreCachedAtTheLayerSizeAndOpenByTheirOwnShape) {
+    ScreenInfo::setOverride({1280, 1024});
+    TestForm& f = Start();
+    auto jpeg = [this](const char* name, int w, int h) {
+        Bitmap24 bmp(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) bmp.setRgb(x, y, (x * 0x0B0D07u + y * 0x051309u) & 0xFFFFFF);
+        const QString path = Path(QString::fromLatin1(name));
+        WriteJpegFile(NativePath(path), bmp);
+        return path;
+    };
+    const QString wide = jpeg("wide.jpg", 1610, 1609), small = jpeg("small.jpg", 700, 500);
+    Choose({wide, small});
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+
+    Open(f.TePic_Main_listShu, 0);
+    ASSERT_EQ(f.FPictureCache.count(wide), 1u);
+    const CachedListPicture& cached = f.FPictureCache.at(wide);
+    EXPECT_EQ(cached.width(), 805);
+    EXPECT_EQ(cached.height(), 805);
+    EXPECT_EQ(cached.FileWidth, 1610);
+    EXPECT_EQ(cached.FileHeight, 1609);
+    EXPECT_TRUE(static_cast<const Bitmap32&>(cached) == ReadJpegFile32(NativePath(wide), 804, 804));
+    EXPECT_EQ(f.TePgCon_Main->currentWidget(), f.TePgCon_Sheet_Edit);  // wide: landscape
+    EXPECT_EQ(f.FZorvStyle, 1);
+    EXPECT_TRUE(f.FHengPicLayer->bitmap() == StretchNearest(cached, 804, 600));
+
+    Open(f.TePic_Main_list, 1);
+    const Bitmap32 whole = ReadPictureFile(NativePath(small));
+    EXPECT_TRUE(static_cast<const Bitmap32&>(f.FPictureCache.at(small)) == whole);
+    EXPECT_TRUE(f.FHengPicLayer->bitmap() == StretchNearest(whole, 804, 600));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 
 struct PlaceCase {

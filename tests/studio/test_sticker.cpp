@@ -1,6 +1,7 @@
 // The photo-sticker camera, saving stickers and the list of saved stickers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -86,6 +87,46 @@ TEST_F(StudioTest, CameraPreviewsTheTestPatternMirroredAndEnterEndsIt) {
     const Bitmap32 last = f.FDTTPicLayer->bitmap();
     WaitForGrabs(250);
     EXPECT_EQ(f.FDTTPicLayer->bitmap(), last);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+// Counts the Enter presses that reach a widget.
+class EnterSpy : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) ++count;
+        }
+        return false;
+    }
+};
+
+// Enter ends the capture wherever the focus is, and does nothing else: the focused box keeps
+// its tick and the key travels no further. Without a capture it is passed on as usual.
+TEST_F(StudioTest, EnterOnTheMirrorBoxEndsTheCaptureAndLeavesTheBox) {
+    TestForm& f = Start();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.CaptureFactory = [] { return std::make_unique<TestPatternDevice>(); };
+    EnterSpy box, tab;
+    f.TeChk_DTTJX->installEventFilter(&box);
+    f.TeTabSheet_DTT->installEventFilter(&tab);
+    ASSERT_TRUE(f.TeChk_DTTJX->isChecked());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        f.TeBtn_DTT_Start->click();
+        ASSERT_TRUE(f.FCameraOn);
+        f.TeChk_DTTJX->setFocus();
+        ASSERT_TRUE(f.TeChk_DTTJX->hasFocus());
+        QTest::keyClick(f.TeChk_DTTJX, key);
+        EXPECT_FALSE(f.FCameraOn) << key;
+        EXPECT_TRUE(f.TeChk_DTTJX->isChecked()) << key;
+        EXPECT_TRUE(f.FDTTMirror) << key;
+    }
+    EXPECT_EQ(box.count + tab.count, 0);
+    QTest::keyClick(f.TeChk_DTTJX, Qt::Key_Return);
+    EXPECT_EQ(box.count, 1);
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 

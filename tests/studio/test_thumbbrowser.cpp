@@ -3,6 +3,7 @@
 
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -12,6 +13,7 @@
 #include "core/table.h"
 #include "core/textutil.h"
 #include "studio/thumbbrowser.h"
+#include "tests/studio/fixture.h"
 
 namespace mv {
 namespace {
@@ -252,6 +254,89 @@ TEST(ThumbBrowserEngine, HoverBrightensOnceClampsAndTheBareSheetRestores) {
         b.browser->Highlight(hidden);
         EXPECT_EQ(b.hover, -1);
     }
+}
+
+// Width of a text in the widget's own font.
+int TextWidth(const QWidget* w, const QString& text) {
+    return QFontMetrics(w->font()).horizontalAdvance(text);
+}
+
+// The page label shows its whole text, clear of the four buttons, and everything stays on the
+// sheet (width: the form's 340-pixel tab less its frame).
+void ExpectLabelFits(const ThumbBrowser& b, int sheetWidth) {
+    const QLabel* label = b.PageLabel();
+    SCOPED_TRACE((QString::fromLatin1(b.Row().Sheet) + " " + label->text()).toStdString());
+    EXPECT_LE(TextWidth(label, label->text()), label->contentsRect().width());
+    EXPECT_LE(label->geometry().right(), sheetWidth);
+    for (int i = 0; i < 4; ++i) {
+        const QRect button = b.Button(i)->geometry();
+        EXPECT_FALSE(button.intersects(label->geometry())) << i;
+        EXPECT_LE(button.right(), sheetWidth) << i;
+        if (i > 0) EXPECT_LT(b.Button(i - 1)->geometry().right(), button.left()) << i;
+    }
+}
+
+TEST(ThumbBrowserEngine, PageLabelsStayClearOfTheirButtonsAtAnyPageCount) {
+    QTemporaryDir dir;
+    for (int kind = 0; kind < kThumbKinds; ++kind) {
+        for (int pages : {1, 4, 12, 100}) {
+            Browser b(static_cast<ThumbKind>(kind), pages * ThumbRowOf(static_cast<ThumbKind>(kind)).N,
+                      dir.path());
+            b.browser->ShowPage(1);
+            ExpectLabelFits(*b.browser, 338);
+            const int next = b.browser->Button(2)->x();
+            b.browser->Last();
+            ExpectLabelFits(*b.browser, 338);
+            EXPECT_EQ(b.browser->Button(2)->x(), next) << "the buttons stay put while paging";
+        }
+    }
+    // Where the label fits, the buttons keep their places.
+    Browser sticker(kDTT, 40, dir.path());
+    sticker.browser->ShowPage(1);
+    EXPECT_EQ(sticker.browser->Button(2)->x(), 189);
+    EXPECT_EQ(sticker.browser->Button(3)->x(), 226);
+}
+
+// The nine browsers of the window as the demo fills them: every page label clear of its
+// buttons, every caption and every none cell's text on one line in its place.
+TEST_F(StudioTest, EveryBrowserTextFitsItsPlace) {
+    TestForm& f = Start();
+    f.show();
+    QCoreApplication::processEvents();
+    for (ThumbBrowser* b : {f.FrmBrowser, f.FrmShuBrowser, f.YZhBrowser, f.YZhShuBrowser,
+                            f.YZhDTTBrowser, f.DTTBrowser, f.TXBrowser, f.TXShuBrowser,
+                            f.DTTTXBrowser}) {
+        SCOPED_TRACE(b->Row().Sheet);
+        // On screen, so the sheet has its real width.
+        for (QWidget* page : {f.TePgCon_Sheet_Edit, f.TePgCon_Sheet_EditShu, f.TeTabSheet_DTT}) {
+            if (!page->isAncestorOf(b->Sheet())) continue;
+            f.TePgCon_Main->setTabVisible(f.TePgCon_Main->indexOf(page), true);
+            f.TePgCon_Main->setCurrentWidget(page);
+        }
+        qobject_cast<QTabWidget*>(b->Sheet()->parentWidget()->parentWidget())
+            ->setCurrentWidget(b->Sheet());
+        QCoreApplication::processEvents();
+        const int sheetWidth = b->Sheet()->width();
+        ASSERT_TRUE(b->Sheet()->isVisible());
+        for (int page = 1; page <= b->PageCount(); ++page) {
+            b->ShowPage(page);
+            ExpectLabelFits(*b, sheetWidth);
+            for (int k = 1; k <= b->Row().N; ++k) {
+                const QLabel* caption = b->Caption(k);
+                if (caption->isHidden()) continue;
+                EXPECT_LE(TextWidth(caption, caption->text()), caption->contentsRect().width())
+                    << caption->text().toStdString();
+            }
+        }
+        if (const ThumbCell* none = b->NoneCell()) {
+            EXPECT_FALSE(none->wordWrap());
+            EXPECT_LE(TextWidth(none, none->text()), none->contentsRect().width())
+                << none->text().toStdString();
+            EXPECT_FALSE(none->geometry().intersects(b->Cell(1)->geometry()));
+            EXPECT_GE(none->x(), 0);
+        }
+    }
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -108,6 +109,33 @@ TEST_F(WebTabTest, HistoryCountersFollowTheDocuments) {
     Complete(f.Web_Main, [&] { f.TePgCon_Main->setCurrentIndex(web); });
     EXPECT_EQ(Of(f), (State{1, 0, false, false}));
     EXPECT_TRUE(external.isEmpty());
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+// A server whose pages are read at once (here local files) counts like one on the network:
+// the home page is counted after the reset, so the second page enables back.
+TEST_F(WebTabTest, PagesReadAtOnceCountAfterTheReset) {
+    QDir().mkpath(Path("site"));
+    for (const auto& [name, html] : {std::pair{"index.html", "<p>首页</p><a href=\"link.html\">下一页</a>"},
+                                     std::pair{"link.html", "<p>第二页</p>"}}) {
+        QFile page(Path(QStringLiteral("site/") + name));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(QByteArray(html));
+    }
+    qputenv("MIRVANE_WEB_SERVER", QUrl::fromLocalFile(Path("site/")).toString().toUtf8());
+    TestForm& f = Start();
+
+    Complete(f.Web_Main, [&] { f.TeMunu_Web->trigger(); });
+    QTest::qWait(20);  // the second navigation's page, too
+    EXPECT_EQ(Of(f), (State{1, 0, false, false}));
+    Complete(f.Web_Main, [&] { emit f.Web_Main->anchorClicked(QUrl("link.html")); });
+    EXPECT_EQ(Of(f), (State{2, 0, true, false}));
+    Complete(f.Web_Main, [&] { f.SpdBtn_GoBack->click(); });
+    EXPECT_EQ(Of(f), (State{1, 1, false, true}));
+    EXPECT_TRUE(f.Web_Main->toPlainText().contains(QStringLiteral("首页")));
+    Complete(f.Web_Main, [&] { f.SpdBtn_GoBefore->click(); });
+    EXPECT_EQ(Of(f), (State{2, 0, true, false}));
+    EXPECT_TRUE(f.Web_Main->toPlainText().contains(QStringLiteral("第二页")));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 
