@@ -8,7 +8,7 @@
 # their main window (MIRVANE_QUIT_AFTER_FIRST_PAINT) and are started alternately, REPS times
 # each (default 15), after one unmeasured run each that warms the file cache. Each figure is
 # the median of the whole process's wall time and peak resident memory (GNU time's %M); the
-# processes end right after the first paint reached the display, without tear-down.
+# processes end once the first paint is flushed to the display, without tear-down.
 # Without a display the script runs itself under xvfb-run on a 1280 x 1024 screen.
 set -euo pipefail
 
