@@ -1,6 +1,7 @@
 #include "core/picutil.h"
 
 #include <algorithm>
+#include <future>
 #include <string>
 #include <utility>
 
@@ -170,9 +171,20 @@ int Percent(int size, int percent) {
 Bitmap32 LoadMaskedFrame(const std::vector<uint8_t>& picture, const std::vector<uint8_t>& mask,
                          int width, int height) {
     CheckPictureSize(width, height);
-    Bitmap32 frame = Fit(DecodePicture(picture.data(), picture.size(), "picture"), width, height);
-    const Bitmap32 alpha = Fit(DecodePicture(mask.data(), mask.size(), "mask"), width, height);
-    ApplyMask(frame, alpha);
+    // The two decodes are independent: the mask decodes beside the picture.
+    std::future<Bitmap32> pendingMask = std::async(std::launch::async, [&mask] {
+        return DecodePicture(mask.data(), mask.size(), "mask");
+    });
+    Bitmap32 frame = DecodePicture(picture.data(), picture.size(), "picture");
+    const Bitmap32 alpha = pendingMask.get();
+    // A mask of the picture's size meets the same nearest-neighbour grid: masking before the
+    // stretch gives the same pixels with one stretch, over the smaller picture.
+    if (alpha.width() == frame.width() && alpha.height() == frame.height()) {
+        MaskToAlpha(frame, alpha);
+        return Fit(std::move(frame), width, height);
+    }
+    frame = Fit(std::move(frame), width, height);
+    ApplyMask(frame, Fit(alpha, width, height));
     return frame;
 }
 
@@ -184,14 +196,6 @@ Bitmap32 LoadMaskedStamp(const std::vector<uint8_t>& picture, const std::vector<
     Bitmap32 stamp = Fit(p, Percent(p.width(), percent), Percent(p.height(), percent));
     ApplyMask(stamp, Fit(m, Percent(m.width(), percent), Percent(m.height(), percent)));
     return stamp;
-}
-
-Bitmap32 LoadMaskedFrameFiles(const std::string& pictureFile, const std::string& maskFile,
-                              int width, int height) {
-    CheckPictureSize(width, height);
-    Bitmap32 frame = Fit(ReadPictureFile(pictureFile), width, height);
-    ApplyMask(frame, Fit(ReadPictureFile(maskFile), width, height));
-    return frame;
 }
 
 void ColorBalanceInto(const Bitmap24& src, Bitmap24& dst, int dR, int dG, int dB) {

@@ -32,9 +32,6 @@ Bitmap32 LoadMaskedFrame(const std::vector<uint8_t>& picture, const std::vector<
 // A stamp keeps its own proportions at a whole percentage of its size: w x p div 100.
 Bitmap32 LoadMaskedStamp(const std::vector<uint8_t>& picture, const std::vector<uint8_t>& mask,
                          int percent);
-// The same from files (the start frame the studio leaves on disk).
-Bitmap32 LoadMaskedFrameFiles(const std::string& pictureFile, const std::string& maskFile,
-                              int width, int height);
 
 // dst is sized to src; an offset of 0 copies that channel.
 void ColorBalanceInto(const Bitmap24& src, Bitmap24& dst, int dR, int dG, int dB);

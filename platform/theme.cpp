@@ -409,13 +409,19 @@ void ThemeEngine::setDeltaHue(int degrees) {
 void ThemeEngine::apply() {
     if (!loaded_) return;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        // Style sheets draw most predictably over Fusion.
-        if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) !=
-            0) {
+        // Style sheets draw most predictably over Fusion. Once a sheet is set the application's
+        // style is the sheet's wrapper around Fusion: setting Fusion again would restyle every
+        // widget a second time.
+        if (app->styleSheet().isEmpty() &&
+            QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
             QApplication::setStyle(QStringLiteral("Fusion"));
         }
-        QApplication::setPalette(ThemePalette(shifted_));
-        app->setStyleSheet(ThemeStyleSheet(shifted_));
+        // What is shown already is not set again: every widget would be restyled for nothing
+        // (the studio shows its stored skin before its first widget exists).
+        const QPalette palette = ThemePalette(shifted_);
+        if (QApplication::palette() != palette) QApplication::setPalette(palette);
+        const QString sheet = ThemeStyleSheet(shifted_);
+        if (app->styleSheet() != sheet) app->setStyleSheet(sheet);
     }
     emit themeChanged();
 }

@@ -1,7 +1,11 @@
 #include "platform/webstrip.h"
 
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
+#include <QIconEngine>
 #include <QLabel>
+#include <QPainter>
+#include <QPointer>
 #include <QToolButton>
 
 #ifndef MIRVANE_WEB_SERVER
@@ -17,11 +21,53 @@ QString MakerServer() {
     return server;
 }
 
+namespace {
+
+// A standard icon taken from the style when it is first drawn: the style reads its pictures
+// of every size at once, several milliseconds per icon at a start where the strip is hidden.
+class StandardIconOnUse : public QIconEngine {
+  public:
+    StandardIconOnUse(QStyle::StandardPixmap which, QWidget* widget)
+        : which_(which), widget_(widget) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("StandardIconOnUse"); }
+    QIconEngine* clone() const override { return new StandardIconOnUse(which_, widget_); }
+
+  private:
+    const QIcon& Icon() {
+        if (icon_.isNull())
+            icon_ = (widget_ ? widget_->style() : QApplication::style())->standardIcon(which_);
+        return icon_;
+    }
+    QStyle::StandardPixmap which_;
+    QPointer<QWidget> widget_;
+    QIcon icon_;
+};
+
+}  // namespace
+
 QToolButton* SpeedButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
                          const QString& hint) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(QIcon(new StandardIconOnUse(icon, b)));
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     b->setAutoRaise(true);

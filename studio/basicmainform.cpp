@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <algorithm>
 #include <QTabWidget>
+#include <QTemporaryFile>
 #include <cstring>
+#include <future>
 
 #include "core/codec.h"
 #include "core/errors.h"
@@ -113,6 +115,7 @@ void TfrmBasicMainForm::DisableUnloaded() {
 void TfrmBasicMainForm::InitMainWindow() {
     Step("ProgramDir");
     FProgramDir = ProgramFolder();
+    CheckWritableFolders();
     Step("LoadSettings");
     LoadSettings();
     Step("InitState");
@@ -139,8 +142,72 @@ QString TfrmBasicMainForm::ProgramFolder() const {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }
 
+namespace {
+
+bool SameFolder(const QString& a, const QString& b) {
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+QString FolderName(const QString& folder) {
+    return QDir::toNativeSeparators(QDir::cleanPath(folder));
+}
+
+}  // namespace
+
+bool TfrmBasicMainForm::FolderWritable(const QString& folder) const {
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".mirvane-probe-XXXXXX")));
+    return probe.open();
+}
+
+QString TfrmBasicMainForm::UnwritableFoldersMessage(const QString& programDir,
+                                                    bool settingsWritable,
+                                                    const QString& currentDir,
+                                                    bool scratchWritable) {
+    if (!settingsWritable && !scratchWritable && SameFolder(programDir, currentDir))
+        return QStringLiteral("文件夹“%1”不能写入：设置、图片列表和临时文件都无法保存。")
+            .arg(FolderName(programDir));
+    QStringList lines;
+    if (!settingsWritable)
+        lines << QStringLiteral("程序文件夹“%1”不能写入：设置无法保存。").arg(FolderName(programDir));
+    if (!scratchWritable)
+        lines << QStringLiteral("当前文件夹“%1”不能写入：图片列表和临时文件无法保存。")
+                     .arg(FolderName(currentDir));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TfrmBasicMainForm::CheckWritableFolders() {
+    // Said once here; the start-up then keeps its scratch data in memory and the close
+    // writes nothing it could not keep, so no further box follows for the same cause.
+    const QString current = QDir::currentPath() + QLatin1Char('/');
+    FSettingsWritable = FolderWritable(FProgramDir);
+    FScratchWritable = SameFolder(current, FProgramDir) ? FSettingsWritable : FolderWritable(current);
+    const QString message =
+        UnwritableFoldersMessage(FProgramDir, FSettingsWritable, current, FScratchWritable);
+    if (!message.isEmpty()) MessageBox::notice(this, message);
+}
+
 QString TfrmBasicMainForm::SettingsPath() const {
     return FProgramDir + QString::fromLatin1(files::SettingsFile);
+}
+
+TfrmBasicMainForm::SkinChoice TfrmBasicMainForm::StoredSkin(const IniFile& ini) {
+    const QString ui = QString::fromLatin1(files::SettingsSection);
+    SkinChoice choice{ini.readInteger(ui, "CurrSkin", -1), ini.readInteger(ui, "SkinTemp", 0)};
+    // A style an edited file names that the window cannot use.
+    if (choice.style < 0 || choice.style >= kSkinCount) choice.style = 0;
+    return choice;
+}
+
+void TfrmBasicMainForm::ShowStoredSkin(ThemeEngine& engine, const QString& programDir) {
+    // Only a head start: ApplySkin at its step shows the choice again and reports failures.
+    try {
+        const SkinChoice choice =
+            StoredSkin(IniFile(programDir + QString::fromLatin1(files::SettingsFile)));
+        ApplySkinStyle(engine, QString::fromLatin1(files::SkinSet), choice.style, choice.hue,
+                       BadSkinStyle::Refuse);
+    } catch (const std::exception&) {
+    }
 }
 
 void TfrmBasicMainForm::LoadSettings() {
@@ -149,16 +216,16 @@ void TfrmBasicMainForm::LoadSettings() {
     const QString ui = QString::fromLatin1(files::SettingsSection);
     FCurrPage = ini.readInteger(ui, "CurrPage", 1);
     FZorvFrm = ini.readInteger(ui, "ZorvFrm", 0);
-    FSkinTemp = ini.readInteger(ui, "SkinTemp", 0);
     FCurrPic = ini.readInteger(ui, "CurrPic", 0);
     FCurrType = ini.readInteger(ui, "CurrType", 0);
-    FCurrSkin = ini.readInteger(ui, "CurrSkin", -1);
+    const SkinChoice skin = StoredSkin(ini);
+    FCurrSkin = skin.style;
+    FSkinTemp = skin.hue;
     FZorvStyle = ini.readInteger(ui, "ZorvStyle", 1);
     // Values an edited file may hold that the window cannot use.
     if (FZorvStyle != 0 && FZorvStyle != 1) FZorvStyle = 1;
     if (FCurrPage < 1) FCurrPage = 1;
     if (FZorvFrm < 0 || FZorvFrm > 10) FZorvFrm = 0;
-    if (FCurrSkin < 0 || FCurrSkin >= kSkinCount) FCurrSkin = 0;
     FIniFile = nullptr;
     FSettingsLoaded = true;
 }
@@ -233,18 +300,24 @@ void TfrmBasicMainForm::LoadStartFrame() {
     const int recNo = (FCurrPage - 1) * 11 + FZorvFrm + 1;
     CDS_Frame->SetRecNo(recNo);
     const int heng = CDS_Frame->RecNo() - 1;
-    FCurFramePics->ExtractToFile(heng, files::TempJpg);
-    FCurFrameMasks->ExtractToFile(heng, files::TempMaskJpg);
+    const FrameEntry hengFrame{FCurFramePics->ReadEntry(heng), FCurFrameMasks->ReadEntry(heng)};
 
     CDS_FramePTShu.SetRecNo(recNo);
     const int shu = CDS_FramePTShu.RecNo() - 1;
-    FFrameShuPics->ExtractToFile(shu, files::TempShuJpg);
-    FFrameShuMasks->ExtractToFile(shu, files::TempShuMaskJpg);
+    const FrameEntry shuFrame{FFrameShuPics->ReadEntry(shu), FFrameShuMasks->ReadEntry(shu)};
+    // The frames are read in memory, so a folder that cannot be written still shows them;
+    // the portrait pair is left in the folder as always when it can be.
+    if (FScratchWritable) {
+        WriteFileAtomic(files::TempShuJpg, shuFrame.picture.data(), shuFrame.picture.size());
+        WriteFileAtomic(files::TempShuMaskJpg, shuFrame.mask.data(), shuFrame.mask.size());
+    }
 
-    BuildEditLayers(QString::fromLatin1(files::TempBase), QString::fromLatin1(files::TempShuBase));
+    BuildEditLayers(hengFrame, shuFrame);
     CDS_DTT.SetRecNo(1);
-    QFile::remove(QString::fromLatin1(files::TempJpg));
-    QFile::remove(QString::fromLatin1(files::TempMaskJpg));
+    if (FScratchWritable) {
+        QFile::remove(QString::fromLatin1(files::TempJpg));
+        QFile::remove(QString::fromLatin1(files::TempMaskJpg));
+    }
 }
 
 void TfrmBasicMainForm::SaveSettings() {
@@ -292,7 +365,7 @@ void TfrmBasicMainForm::closeEvent(QCloseEvent* event) {
 void TfrmBasicMainForm::FormClose() {
     // A failed write is reported and the window still closes. Nothing is written that the
     // start-up did not read, so a failed start never empties the user's list or settings.
-    if (FPictureListLoaded) {
+    if (FPictureListLoaded && FScratchWritable) {
         Guarded(this, [&] {
             std::vector<std::string> paths;
             for (int i = 0; i < TePic_Main_list->count(); ++i)
@@ -300,7 +373,7 @@ void TfrmBasicMainForm::FormClose() {
             WritePictureList(files::PictureList, paths);
         });
     }
-    if (FSettingsLoaded) Guarded(this, [&] { SaveSettings(); });
+    if (FSettingsLoaded && FSettingsWritable) Guarded(this, [&] { SaveSettings(); });
 }
 
 // ---- sample sheet ----
@@ -387,15 +460,21 @@ void TfrmBasicMainForm::AddShuLayer(ImageView* view, BitmapLayer*& layer) {
     layer = NewEditLayer(view, &TfrmBasicMainForm::ShuLayerMouseDown);
 }
 
-void TfrmBasicMainForm::BuildEditLayers(const QString& hengBase, const QString& shuBase) {
+void TfrmBasicMainForm::BuildEditLayers(const FrameEntry& heng, const FrameEntry& shu) {
     FEditLayersBuilt = false;
+    // The two frames decode side by side, each in full before a view changes.
+    std::future<Bitmap32> shuPending = std::async(std::launch::async, [&] {
+        return LoadMaskedFrame(shu.picture, shu.mask, FScreenHeight, FScreenWidth);
+    });
+    Bitmap32 hengFrame = LoadMaskedFrame(heng.picture, heng.mask, FScreenWidth, FScreenHeight);
+    Bitmap32 shuFrame = shuPending.get();
     ResetEditViews(FScreenWidth, FScreenHeight);
     AddHengLayer(ImgView_Main_Edit_Img, FHengPicLayer);
     AddHengLayer(ImgView_Main_Edit_Img, FHengFrmLayer);
     AddShuLayer(ImgView_EditShu, FShuPicLayer);
     AddShuLayer(ImgView_EditShu, FShuFrmLayer);
-    LoadHengFrame(FHengFrmLayer, FHengPicLayer, hengBase, FScreenWidth, FScreenHeight);
-    LoadShuFrame(FShuFrmLayer, FShuPicLayer, shuBase, FScreenHeight, FScreenWidth);
+    LoadHengFrame(FHengFrmLayer, FHengPicLayer, std::move(hengFrame), FScreenWidth, FScreenHeight);
+    LoadShuFrame(FShuFrmLayer, FShuPicLayer, std::move(shuFrame), FScreenHeight, FScreenWidth);
     AddHengLayer(ImgView_Main_Edit_Img, FHengYZhLayer);
     AddHengLayer(ImgView_Main_Edit_Img, FHengTextLayer);
     AddShuLayer(ImgView_EditShu, FShuYZhLayer);
@@ -411,15 +490,13 @@ QRectF TfrmBasicMainForm::PictureWindow(bool landscape) const {
     return landscape ? heng : QRectF(heng.top(), heng.left(), heng.height(), heng.width());
 }
 
-void TfrmBasicMainForm::LoadFrameInto(EditCanvas& canvas, const QString& base, int width,
-                                      int height, bool landscape) {
+void TfrmBasicMainForm::LoadFrameInto(EditCanvas& canvas, Bitmap32 frame, int width, int height,
+                                      bool landscape) {
     canvas.PicLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
     canvas.PicLayer->setLocation(PictureWindow(landscape));
     canvas.PicLayer->setScaled(true);
 
-    canvas.FrmLayer->setBitmap(LoadMaskedFrameFiles(NativePath(base + QStringLiteral(".jpg")),
-                                                    NativePath(base + QStringLiteral("_M.jpg")),
-                                                    width, height));
+    canvas.FrmLayer->setBitmap(std::move(frame));
     canvas.FrmLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
     canvas.FrmLayer->setLocation(QRectF(0, 0, width, height));
     canvas.FrmLayer->setScaled(true);
@@ -427,17 +504,17 @@ void TfrmBasicMainForm::LoadFrameInto(EditCanvas& canvas, const QString& base, i
 }
 
 void TfrmBasicMainForm::LoadHengFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer,
-                                      const QString& base, int width, int height) {
+                                      Bitmap32 frame, int width, int height) {
     Heng.FrmLayer = frameLayer;
     Heng.PicLayer = pictureLayer;
-    LoadFrameInto(Heng, base, width, height, true);
+    LoadFrameInto(Heng, std::move(frame), width, height, true);
 }
 
 void TfrmBasicMainForm::LoadShuFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer,
-                                     const QString& base, int width, int height) {
+                                     Bitmap32 frame, int width, int height) {
     Shu.FrmLayer = frameLayer;
     Shu.PicLayer = pictureLayer;
-    LoadFrameInto(Shu, base, width, height, false);
+    LoadFrameInto(Shu, std::move(frame), width, height, false);
 }
 
 void TfrmBasicMainForm::SelectLayer(EditCanvas& canvas, Layer* layer) {

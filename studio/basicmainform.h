@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/bitmap.h"
 #include "core/container.h"
@@ -72,10 +73,17 @@ public:
     void ResetEditViews(int width, int height);
     void AddHengLayer(ImageView* view, BitmapLayer*& layer);
     void AddShuLayer(ImageView* view, BitmapLayer*& layer);
-    void BuildEditLayers(const QString& hengBase, const QString& shuBase);
-    void LoadHengFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer, const QString& base,
+    // A start frame as its container holds it: the picture and its grey mask (JPEG bytes).
+    struct FrameEntry {
+        std::vector<uint8_t> picture;
+        std::vector<uint8_t> mask;
+    };
+    void BuildEditLayers(const FrameEntry& heng, const FrameEntry& shu);
+    // Place the picture layer and give the frame layer the masked frame, stretched to the
+    // canvas already (LoadMaskedFrame).
+    void LoadHengFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer, Bitmap32 frame,
                        int width, int height);
-    void LoadShuFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer, const QString& base,
+    void LoadShuFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer, Bitmap32 frame,
                       int width, int height);
     static void ApplyMask(Bitmap32& picture, const Bitmap32& mask) { mv::ApplyMask(picture, mask); }
     void SelectHengLayer(Layer* layer) { SelectLayer(Heng, layer); }
@@ -96,6 +104,15 @@ public:
 
     // Skin.
     void LoadSkinStyle(int index);
+    // The style index (0..20) and hue shift the settings file names.
+    struct SkinChoice {
+        int style;
+        int hue;
+    };
+    static SkinChoice StoredSkin(const IniFile& ini);
+    // Shows the stored skin of the program in programDir before the window is built, so
+    // no widget is styled twice; failures are left to ApplySkin.
+    static void ShowStoredSkin(ThemeEngine& engine, const QString& programDir);
     ThemeEngine* TeEng_Main = nullptr;
 
     // Called at the start of every start-up step with the step's name (tests record and
@@ -283,6 +300,13 @@ public:
     bool FTemplatesLoaded = false;
     bool FEditLayersBuilt = false;
     bool FStickerCanvasBuilt = false;
+    // Whether the program folder (settings) and the current folder (picture list, scratch
+    // files) took a file at start-up. What cannot be kept is said once, then not written.
+    bool FSettingsWritable = true;
+    bool FScratchWritable = true;
+    // The notice for folders that cannot be written; empty when both can.
+    static QString UnwritableFoldersMessage(const QString& programDir, bool settingsWritable,
+                                            const QString& currentDir, bool scratchWritable);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -295,10 +319,12 @@ protected:
     QString SettingsPath() const;
     // The folder of the running program, with a trailing separator.
     virtual QString ProgramFolder() const;
+    // Tries to create a file in folder (permissions alone do not tell: root writes anyway).
+    virtual bool FolderWritable(const QString& folder) const;
+    void CheckWritableFolders();
     // The selection rules of a mouse-down in an editor's view.
     void ApplyClickRules(EditCanvas& canvas, Layer* clicked);
-    void LoadFrameInto(EditCanvas& canvas, const QString& base, int width, int height,
-                       bool landscape);
+    void LoadFrameInto(EditCanvas& canvas, Bitmap32 frame, int width, int height, bool landscape);
     BitmapLayer* NewEditLayer(ImageView* view, void (TfrmBasicMainForm::*handler)(Layer*));
 
 private:

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <cstdio>
+#include <utility>
 
 #include "core/codec.h"
 #include "core/errors.h"
@@ -60,6 +61,7 @@ void TfrmBasicMainForm_Action::InitMainWindow() {
     TfrmBasicMainForm_DB::InitMainWindow();
     Step("ShowWindow");
     setWindowState(windowState() | Qt::WindowMaximized);
+    if (!FScratchWritable) return;  // said at start: the folder keeps what it has
     // The sticker canvas was built from the file the last run left; refresh it for the next.
     // The copy replaces the old file in one step, so a missing sample never loses it.
     const QString fresh = QString::fromLatin1(files::DTTTempBmp) + QStringLiteral(".new");
@@ -87,7 +89,8 @@ void TfrmBasicMainForm_Action::InitState() {
     FCameraStarted = false;
     FDTTHover = FYZhDTTHover = -1;
     FDTTTXSlot = -1;
-    QFile::remove(QString::fromLatin1(files::TempTXBmp));  // no effect applied yet this run
+    // No effect applied yet this run.
+    if (FScratchWritable) QFile::remove(QString::fromLatin1(files::TempTXBmp));
     FTXHistory.clear();
     FWebBackCount = FWebForwardCount = 0;
     FWebWentBack = FWebWentForward = false;
@@ -120,22 +123,22 @@ void TfrmBasicMainForm_Action::LoadStartFrame() {
             CacheSelectedPicture();
             const int heng = TePgCon_Main->indexOf(TePgCon_Sheet_Edit);
             const int shu = TePgCon_Main->indexOf(TePgCon_Sheet_EditShu);
+            // The browsers show the pages their fields name; a page field holds the page
+            // shown, and a page already shown is not filled again.
             if (FZorvStyle == 1) {
                 FZorvFrmShu = 0;
-                FCurrPageShu = 1;
-                // The browser shows the page its field names.
-                ShowFrmShuPage(FCurrPageShu);
+                if (std::exchange(FCurrPageShu, 1) != 1) ShowFrmShuPage(FCurrPageShu);
                 LoadHengPicture(FHengPicLayer);
                 TePgCon_Main->setTabVisible(shu, false);
                 TePgCon_Main->setTabVisible(heng, true);
                 TePgCon_Main->setCurrentIndex(heng);
             } else if (FZorvStyle == 0) {
                 FZorvFrmShu = FZorvFrm;
-                FCurrPageShu = FCurrPage;
+                const int shownShu = std::exchange(FCurrPageShu, FCurrPage);
                 FZorvFrm = 0;
-                FCurrPage = 1;
-                ShowFrmShuPage(FCurrPageShu);
-                ShowFrmPage(FCurrPage);
+                const int shown = std::exchange(FCurrPage, 1);
+                if (FCurrPageShu != shownShu) ShowFrmShuPage(FCurrPageShu);
+                if (shown != 1) ShowFrmPage(FCurrPage);
                 LoadShuPicture(FShuPicLayer);
                 TePgCon_Main->setTabVisible(heng, false);
                 TePgCon_Main->setTabVisible(shu, true);

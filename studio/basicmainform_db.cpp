@@ -135,15 +135,12 @@ void TfrmBasicMainForm_DB::OpenDTTTXSet() {
 }
 
 void TfrmBasicMainForm_DB::LoadIndex(const QString& indexContainer, MemTable& dataSet) {
-    // "Main.txt" never outlives the load, whatever happens.
-    struct RemoveScratch {
-        ~RemoveScratch() { QFile::remove(QString::fromLatin1(files::IndexText)); }
-    } removeScratch;
+    // Entry 0 is read in memory: the text is the same as through "Main.txt", and a folder
+    // that cannot be written still loads.
     std::vector<uint8_t> text;
     {
-        Tmirvane index(NativePath(indexContainer));
-        index.ExtractToFile(0, files::IndexText);
-        text = ReadFileBytes(files::IndexText);
+        const Tmirvane index(NativePath(indexContainer));
+        text = index.ReadEntry(0);
     }
     LoadIndexText(dataSet, std::string_view(reinterpret_cast<const char*>(text.data()),
                                             text.size()));

@@ -77,7 +77,7 @@ protected:
     // Opens a table from the table script; runs load only when the table was built.
     template <class Load>
     void OpenTable(MemTable& table, DataSource& source, Load load);
-    // Reads the index text of a set into its table through the scratch file "Main.txt".
+    // Reads the index text of a set (entry 0 of its index container) into its table.
     void LoadIndex(const QString& indexContainer, MemTable& dataSet);
     void LoadSet(int kind, int variant, const QString& suffix, MemTable& dataSet,
                  std::unique_ptr<Tmirvane>& pics, std::unique_ptr<Tmirvane>& thumbs,

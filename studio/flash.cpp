@@ -12,6 +12,12 @@
 namespace mv {
 
 QImage TfrmFlash::SplashPicture() {
+    // Drawn once: the splash and the About box show the same picture.
+    static const QImage picture = DrawSplashPicture();
+    return picture;
+}
+
+QImage TfrmFlash::DrawSplashPicture() {
     QImage img(403, 302, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);

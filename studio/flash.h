@@ -19,6 +19,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static QImage DrawSplashPicture();
 };
 
 }  // namespace mv

@@ -2,8 +2,11 @@
 // window builds, then the message loop.
 #include <QApplication>
 #include <QScreen>
+#include <memory>
 
+#include "platform/firstpaint.h"
 #include "platform/singleinstance.h"
+#include "platform/theme.h"
 #include "studio/basicmainform_action.h"
 #include "studio/flash.h"
 #include "studio/text.h"
@@ -16,6 +19,11 @@ int ProgramMain(QApplication& app) {
     if (mv::SingleInstance::signalRunning(windowClass, TfrmBasicMainForm_Action::kActivateMessage))
         return 0;
 
+    // The stored skin is in place before the first widget exists: ApplySkin then finds it
+    // shown and no widget is restyled.
+    mv::ThemeEngine early;
+    TfrmBasicMainForm_Action::ShowStoredSkin(early, QCoreApplication::applicationDirPath() + u'/');
+
     mv::TfrmFlash splash;
     splash.show();
     app.processEvents();
@@ -24,7 +32,9 @@ int ProgramMain(QApplication& app) {
     form.FormCreate();
     mv::TfrmFlash about;
     form.frmflash = &about;
-    mv::TFrm_Date date(form.TeEd_Text);  // created as shipped; no command opens it
+    // Created as shipped, though no command opens it: after the window is on screen, as
+    // building its calendar is a start-up cost nobody sees.
+    std::unique_ptr<mv::TFrm_Date> date;
     // Found by a second start only once the window exists.
     mv::SingleInstance instance;
     QObject::connect(&instance, &mv::SingleInstance::messageReceived, &form,
@@ -34,6 +44,8 @@ int ProgramMain(QApplication& app) {
     splash.close();
     // Without a window manager a maximised state is not applied; take the screen ourselves.
     if (QScreen* screen = form.screen()) form.setGeometry(screen->availableGeometry());
+    mv::AfterFirstPaint::Run(&form, [&] { date = std::make_unique<mv::TFrm_Date>(form.TeEd_Text); });
+    mv::AfterFirstPaint::QuitIfAsked(&form);  // installed last, so it runs first
     form.showMaximized();
     return app.exec();
 }

@@ -19,13 +19,10 @@ inline constexpr const char* PictureList = "SelectFile.txt";
 inline constexpr const char* SampleSet = "Data/MirvaneSample.vlix";
 inline constexpr const char* SkinSet = "Skin/Skin.vlix";
 inline constexpr const char* SkinFolder = "Skin";
-inline constexpr const char* IndexText = "Main.txt";
 // The frame picture and its mask; "temp.jpg"/"Temp.jpg" and "temp_M.jpg"/"Temp_M.jpg" are
 // one file each.
-inline constexpr const char* TempBase = "temp";
 inline constexpr const char* TempJpg = "temp.jpg";
 inline constexpr const char* TempMaskJpg = "temp_M.jpg";
-inline constexpr const char* TempShuBase = "tempShu";
 inline constexpr const char* TempShuJpg = "tempShu.jpg";
 inline constexpr const char* TempShuMaskJpg = "tempShu_M.jpg";
 inline constexpr const char* TempBmp = "temp.bmp";

@@ -3,14 +3,12 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -118,9 +116,8 @@ TFrm_Date::TFrm_Date(QComboBox* textBox, QWidget* parent) : QDialog(parent), tex
     layout->addWidget(TeButton1, 0, Qt::AlignRight);
     connect(TeButton1, &QPushButton::clicked, this,
             [this] { Guarded(this, [&] { TeButton1Click(); }); });
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Sized and centred by the dialog itself when shown: no command shows it, and laying out
+    // the calendar at every start costs time for nothing.
 }
 
 void TFrm_Date::TeButton1Click() {

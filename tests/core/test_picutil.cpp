@@ -193,6 +193,25 @@ TEST(MaskedTemplates, FrameAndMaskOfAnySizeAreStretchedToTheCanvas) {
               "picture: Unknown picture format");
 }
 
+// A mask of the picture's size is applied before the stretch: the pixels must be those of
+// stretching both first, growing, shrinking or keeping the size.
+TEST(MaskedTemplates, SameSizeMaskGivesThePixelsOfStretchingBothFirst) {
+    std::mt19937 random(7);
+    Bitmap24 picture(40, 30), mask(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            picture.setRgb(x, y, random() & 0xFFFFFF);
+            mask.setRgb(x, y, random() & 0xFFFFFF);
+        }
+    const std::vector<uint8_t> p = EncodeBmp24(picture), m = EncodeBmp24(mask);
+    for (const auto& [w, h] : {std::pair{64, 48}, std::pair{25, 17}, std::pair{40, 30}}) {
+        SCOPED_TRACE(w);
+        Bitmap32 expected = StretchNearest(DecodeBmp(p.data(), p.size()), w, h);
+        ApplyMask(expected, StretchNearest(DecodeBmp(m.data(), m.size()), w, h));
+        EXPECT_EQ(LoadMaskedFrame(p, m, w, h), expected);
+    }
+}
+
 TEST(MaskedTemplates, StampSizesAreWholePercentagesOfThePicture) {
     const std::vector<uint8_t> picture = EncodeBmp24(Filled(200, 150, Rgb(0, 0, 255)));
     const struct {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <string>
 
 #include "core/errors.h"
@@ -160,6 +161,38 @@ TEST_F(ThemeEngineTest, SameHueTwiceChangesNothingAndLaterThemesKeepIt) {
     EXPECT_EQ(engine.deltaHue(), 240);
     EXPECT_EQ(engine.theme(), mv::ShiftHue(second, 240));
     EXPECT_EQ(engine.theme().accent, QColor(255, 0, 0));
+}
+
+// A theme already shown by another engine (the studio shows its stored skin before it builds
+// its window) restyles no widget; another theme restyles them.
+TEST_F(ThemeEngineTest, ThemeAlreadyShownRestylesNoWidget) {
+    const QString path = WriteFile(dir, QStringLiteral("a.theme"), mv::FormatTheme(SampleTheme()));
+    mv::ThemeEngine early;
+    early.setDeltaHue(30);
+    early.setThemeFile(path);
+    QWidget widget;
+    widget.ensurePolished();
+    struct Counter : QObject {
+        int styleChanges = 0, paletteChanges = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            styleChanges += e->type() == QEvent::StyleChange;
+            paletteChanges += e->type() == QEvent::PaletteChange;
+            return false;
+        }
+    } counter;
+    widget.installEventFilter(&counter);
+
+    mv::ThemeEngine engine;
+    QSignalSpy changed(&engine, &mv::ThemeEngine::themeChanged);
+    engine.setDeltaHue(30);
+    engine.setThemeFile(path);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(counter.styleChanges, 0);
+    EXPECT_EQ(counter.paletteChanges, 0);
+    engine.setDeltaHue(60);
+    EXPECT_GT(counter.styleChanges, 0);
+    EXPECT_GT(counter.paletteChanges, 0);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), engine.theme().highlight);
 }
 
 TEST_F(ThemeEngineTest, BadFileKeepsTheCurrentTheme) {

@@ -6,6 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -15,7 +19,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest/QTest>
+#include <map>
 #include <memory>
+
+#include <unistd.h>
 
 #include "core/errors.h"
 #include "core/textutil.h"
@@ -332,6 +339,172 @@ TEST_F(StudioTest, MissingTemplateSetIsReportedByName) {
     EXPECT_FALSE(QFile::exists(Path("System/MvEffectDll.Dll"))) << "nothing is created";
     EXPECT_FALSE(QFile::exists(Path("Main.txt")));
     EXPECT_FALSE(f.FTemplatesLoaded);
+}
+
+// ---- folders that cannot be written ----
+
+// Each file under root (the record store's folder and skip aside) with its size and time.
+std::map<QString, std::pair<qint64, qint64>> Snapshot(const QString& root,
+                                                      const QString& skip = {}) {
+    std::map<QString, std::pair<qint64, qint64>> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(root).relativeFilePath(path);
+        if (rel.startsWith("config/") || (!skip.isEmpty() && rel.startsWith(skip))) continue;
+        const QFileInfo info(path);
+        files[rel] = {info.size(), info.lastModified().toMSecsSinceEpoch()};
+    }
+    return files;
+}
+
+QString Canonical(const QString& folder) { return QFileInfo(folder).canonicalFilePath(); }
+
+// Temporary files (the theme's pictures) and the record store move out of the test's
+// folder, where a user's would not be either.
+QTemporaryDir Elsewhere() {
+    QTemporaryDir dir(QFileInfo(QDir::tempPath()).absolutePath() + "/../elsewhere-XXXXXX");
+    qputenv("TMPDIR", dir.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    return dir;
+}
+
+// The writability probe answers as the test says.
+class ProbedForm : public TestForm {
+public:
+    ProbedForm(QString programDir, std::function<bool(const QString&)> probe)
+        : TestForm(std::move(programDir)), probe_(std::move(probe)) {}
+    bool FolderWritable(const QString& folder) const override { return probe_(folder); }
+
+private:
+    std::function<bool(const QString&)> probe_;
+};
+
+struct UnwritableCase {
+    friend void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    bool ownProgramFolder;  // the program in a folder of its own, else in the current one
+    bool settingsWritable;
+    bool scratchWritable;
+    const char* says;
+};
+
+class UnwritableFolders : public StudioTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+// One notice names the folder and what cannot be kept; the window is whole; the close adds no
+// box and leaves an unwritable folder as it was, while a writable one is still written.
+TEST_P(UnwritableFolders, AreNamedOnceAndLeftAsTheyWere) {
+    const UnwritableCase& c = GetParam();
+    const QTemporaryDir elsewhere = Elsewhere();
+    const QString programDir = c.ownProgramFolder ? Path("prog/") : ProgramDir();
+    ASSERT_TRUE(QDir().mkpath(programDir));
+    WriteAll(programDir + "ZorvIni.ini", "[UI]\r\nCurrPic=1\r\n");
+    WriteAll(Path("SelectFile.txt"), (Path("TXSample.jpg") + "\r\n").toUtf8());
+    const QString current = Canonical(work_.path());
+    const QString program = Canonical(programDir);
+    const auto currentBefore = Snapshot(work_.path(), "prog/");
+    const auto programBefore = Snapshot(programDir);
+
+    form_ = std::make_unique<ProbedForm>(programDir, [&](const QString& folder) {
+        const QString f = Canonical(folder);
+        return f == program ? c.settingsWritable : f == current ? c.scratchWritable : true;
+    });
+    form_->FormCreate();
+    TestForm& f = *form_;
+    ASSERT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
+    const QString said = messages_[0];
+    EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
+    EXPECT_EQ(said.contains("“" + program + "”"), !c.settingsWritable) << said.toStdString();
+    if (c.ownProgramFolder) {
+        EXPECT_EQ(said.contains("“" + current + "”"), !c.scratchWritable) << said.toStdString();
+    }
+
+    // The whole window, the remembered picture opened.
+    EXPECT_TRUE(f.StartupError.isEmpty()) << f.StartupError.toStdString();
+    EXPECT_TRUE(f.FTemplatesLoaded && f.FEditLayersBuilt && f.FStickerCanvasBuilt);
+    EXPECT_EQ(f.FHengFrmLayer->bitmap().width(), 1024);
+    EXPECT_EQ(f.CDS_TX.RecordCount(), 28);
+    EXPECT_EQ(f.FPictureCache.size(), 1u);
+    for (QTabWidget* tabs : {f.TePageCon_Frame, f.TePageCon_FrameShu, f.TePageCon_DTT})
+        for (int i = 0; i < tabs->count(); ++i) EXPECT_TRUE(tabs->isTabEnabled(i)) << i;
+    Close();
+    EXPECT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
+
+    // A folder that can be written still gets its files (settings, scratch files, list).
+    EXPECT_EQ(Snapshot(work_.path(), "prog/") == currentBefore, !c.scratchWritable);
+    EXPECT_EQ(Snapshot(programDir) == programBefore, !c.settingsWritable);
+    EXPECT_EQ(QFile::exists(Path("tempShu.jpg")), c.scratchWritable);
+    EXPECT_EQ(ReadAll(programDir + "ZorvIni.ini").contains("ZorvStyle=1"), c.settingsWritable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadOnly, UnwritableFolders,
+    ::testing::Values(
+        UnwritableCase{"one folder for both", false, false, false,
+                       "设置、图片列表和临时文件都无法保存"},
+        UnwritableCase{"program folder", true, false, true, "设置无法保存"},
+        UnwritableCase{"current folder", true, true, false, "图片列表和临时文件无法保存"},
+        UnwritableCase{"both, apart", true, false, false, "图片列表和临时文件无法保存"}));
+
+// Whether a user other than the owner can reach path (every folder on the way searchable).
+bool OthersCanReach(const QString& path) {
+    for (QFileInfo info(path); !info.isRoot(); info = QFileInfo(info.absolutePath()))
+        if (!(info.permissions() & (info.isDir() ? QFile::ExeOther : QFile::ReadOther))) return false;
+    return true;
+}
+
+// The same on a real read-only copy, with the real probe. root writes into any folder, so as
+// root the test runs itself again as "nobody" when setpriv is there.
+TEST_F(StudioTest, ReadOnlyInstallationForReal) {
+    if (geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        const QString self = QCoreApplication::applicationFilePath();
+        if (setpriv.isEmpty()) GTEST_SKIP() << "root writes into read-only folders; no setpriv";
+        if (!OthersCanReach(self) || !OthersCanReach(DemoMaster() + "/Skin/Skin.vlix"))
+            GTEST_SKIP() << "root writes into read-only folders; other users cannot reach "
+                         << self.toStdString();
+        QTemporaryDir tmp;
+        ASSERT_EQ(::chown(QFile::encodeName(tmp.path()).constData(), 65534, 65534), 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"TMPDIR", "HOME", "XDG_RUNTIME_DIR"}) env.insert(name, tmp.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", self,
+                              "--gtest_filter=StudioTest.ReadOnlyInstallationForReal"});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const std::string out = child.readAll().toStdString();
+        if (out.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << out;
+        EXPECT_EQ(child.exitCode(), 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+        return;
+    }
+    const QTemporaryDir elsewhere = Elsewhere();
+    auto chmod = [&](const char* mode) {
+        return QProcess::execute("chmod", {"-R", mode, work_.path()}) == 0;
+    };
+    ASSERT_TRUE(chmod("a-w"));
+    struct Restore {
+        std::function<void()> undo;
+        ~Restore() { undo(); }
+    } restore{[&] { chmod("u+w"); }};
+    if (QFile(Path("probe")).open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "this user writes into read-only folders";
+    const auto before = Snapshot(work_.path());
+
+    TestForm& f = Start();
+    ASSERT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
+    EXPECT_EQ(messages_[0].toStdString(),
+              QStringLiteral("文件夹“%1”不能写入：设置、图片列表和临时文件都无法保存。")
+                  .arg(Canonical(work_.path()))
+                  .toStdString());
+    EXPECT_TRUE(f.StartupError.isEmpty()) << f.StartupError.toStdString();
+    EXPECT_TRUE(f.FTemplatesLoaded && f.FEditLayersBuilt && f.FStickerCanvasBuilt);
+    EXPECT_TRUE(f.ImgView_Main_Edit_Img->isEnabled());
+    Close();
+    EXPECT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
+    EXPECT_EQ(Snapshot(work_.path()), before);
 }
 
 TEST_F(StudioTest, SkinStyleAndHueFollowTheMenuAndAreSaved) {
