@@ -1,7 +1,6 @@
 #include "core/picutil.h"
 
 #include <algorithm>
-#include <future>
 #include <string>
 #include <utility>
 
@@ -171,12 +170,8 @@ int Percent(int size, int percent) {
 Bitmap32 LoadMaskedFrame(const std::vector<uint8_t>& picture, const std::vector<uint8_t>& mask,
                          int width, int height) {
     CheckPictureSize(width, height);
-    // The two decodes are independent: the mask decodes beside the picture.
-    std::future<Bitmap32> pendingMask = std::async(std::launch::async, [&mask] {
-        return DecodePicture(mask.data(), mask.size(), "mask");
-    });
     Bitmap32 frame = DecodePicture(picture.data(), picture.size(), "picture");
-    const Bitmap32 alpha = pendingMask.get();
+    const Bitmap32 alpha = DecodePicture(mask.data(), mask.size(), "mask");
     // A mask of the picture's size meets the same nearest-neighbour grid: masking before the
     // stretch gives the same pixels with one stretch, over the smaller picture.
     if (alpha.width() == frame.width() && alpha.height() == frame.height()) {

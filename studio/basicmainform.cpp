@@ -16,7 +16,6 @@
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <cstring>
-#include <future>
 
 #include "core/codec.h"
 #include "core/errors.h"
@@ -462,12 +461,9 @@ void TfrmBasicMainForm::AddShuLayer(ImageView* view, BitmapLayer*& layer) {
 
 void TfrmBasicMainForm::BuildEditLayers(const FrameEntry& heng, const FrameEntry& shu) {
     FEditLayersBuilt = false;
-    // The two frames decode side by side, each in full before a view changes.
-    std::future<Bitmap32> shuPending = std::async(std::launch::async, [&] {
-        return LoadMaskedFrame(shu.picture, shu.mask, FScreenHeight, FScreenWidth);
-    });
+    // Both frames decode in full before a view changes.
     Bitmap32 hengFrame = LoadMaskedFrame(heng.picture, heng.mask, FScreenWidth, FScreenHeight);
-    Bitmap32 shuFrame = shuPending.get();
+    Bitmap32 shuFrame = LoadMaskedFrame(shu.picture, shu.mask, FScreenHeight, FScreenWidth);
     ResetEditViews(FScreenWidth, FScreenHeight);
     AddHengLayer(ImgView_Main_Edit_Img, FHengPicLayer);
     AddHengLayer(ImgView_Main_Edit_Img, FHengFrmLayer);

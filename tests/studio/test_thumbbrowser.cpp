@@ -272,7 +272,9 @@ void ExpectLabelFits(const ThumbBrowser& b, int sheetWidth) {
         const QRect button = b.Button(i)->geometry();
         EXPECT_FALSE(button.intersects(label->geometry())) << i;
         EXPECT_LE(button.right(), sheetWidth) << i;
-        if (i > 0) EXPECT_LT(b.Button(i - 1)->geometry().right(), button.left()) << i;
+        if (i > 0) {
+            EXPECT_LT(b.Button(i - 1)->geometry().right(), button.left()) << i;
+        }
     }
 }
 
