@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ public:
         std::vector<uint8_t> mask;
     };
     void BuildEditLayers(const FrameEntry& heng, const FrameEntry& shu);
+    // The portrait frame left for after the first paint (BuildEditLayers), if any.
+    std::optional<FrameEntry> FPendingShuFrame;
     // Place the picture layer and give the frame layer the masked frame, stretched to the
     // canvas already (LoadMaskedFrame).
     void LoadHengFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer, Bitmap32 frame,
@@ -120,6 +123,9 @@ public:
     std::function<void(const char* step)> StepHook;
     // The message of the step that failed at start-up, empty when all ran.
     QString StartupError;
+    // Gives the portrait view the start frame left for after the first paint; queued behind
+    // that paint, and run by hand where no window is shown.
+    void LoadPendingShuFrame();
 
     // ---- state fields ----
     // The three editors. The fields of each are reachable under their own names below.
