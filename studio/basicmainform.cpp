@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <cstring>
+#include <utility>
 
 #include "core/codec.h"
 #include "core/errors.h"
@@ -486,8 +487,21 @@ void TfrmBasicMainForm::BuildEditLayers(const FrameEntry& heng, const FrameEntry
     ArrangeShuThumbs();
     if (shuLater) {
         FPendingShuFrame = shu;
-        AfterFirstPaint::Run(this, [this] { LoadPendingShuFrame(); });
+        AfterShown([this] { LoadPendingShuFrame(); });
     }
+}
+
+void TfrmBasicMainForm::AfterShown(std::function<void()> work) {
+    if (isVisible()) {
+        work();
+        return;
+    }
+    if (FAfterShown.empty()) AfterFirstPaint::Run(this, [this] { RunAfterShown(); });
+    FAfterShown.push_back(std::move(work));
+}
+
+void TfrmBasicMainForm::RunAfterShown() {
+    for (auto& work : std::exchange(FAfterShown, {})) work();
 }
 
 void TfrmBasicMainForm::LoadPendingShuFrame() {

@@ -102,7 +102,7 @@ protected:
         form_->StepHook = std::move(hook);
         form_->FormCreate();
         // What the first paint of a shown window starts.
-        form_->LoadPendingShuFrame();
+        form_->RunAfterShown();
         return *form_;
     }
 

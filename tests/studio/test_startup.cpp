@@ -247,20 +247,25 @@ TEST_F(StudioTest, PortraitStartOpensThePortraitSheet) {
     EXPECT_FALSE(f.TePgCon_Main->isTabVisible(f.TePgCon_Main->indexOf(f.TePgCon_Sheet_Edit)));
 }
 
-// The portrait frame is off screen at the first paint unless the portrait sheet opens: then
-// it is there at once, else it comes right behind that paint.
-TEST_F(StudioTest, PortraitFrameFollowsTheFirstPaintUnlessItsSheetOpens) {
+// The stamp pages are off screen at the first paint and the portrait frame too unless the
+// portrait sheet opens: then the frame is there at once, else it comes right behind that paint.
+TEST_F(StudioTest, OffScreenPartsFollowTheFirstPaint) {
     for (const int style : {1, 0}) {
         WriteAll(Path("ZorvIni.ini"), "[UI]\r\nZorvStyle=" + QByteArray::number(style) + "\r\n");
         form_ = std::make_unique<TestForm>(ProgramDir());
         form_->FormCreate();
         TestForm& f = *form_;
         EXPECT_EQ(f.FShuFrmLayer->bitmap().empty(), style == 1) << style;
+        EXPECT_TRUE(f.YZhBrowser->Cell(1)->pixmap().isNull());
         f.show();
         QElapsedTimer waited;
         waited.start();
-        while (f.FShuFrmLayer->bitmap().empty() && waited.elapsed() < 5000)
+        while ((f.FShuFrmLayer->bitmap().empty() || f.YZhDTTBrowser->Cell(1)->pixmap().isNull()) &&
+               waited.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (ThumbBrowser* stamps : {f.YZhBrowser, f.YZhShuBrowser, f.YZhDTTBrowser})
+            EXPECT_FALSE(stamps->Cell(1)->pixmap().isNull()) << stamps->Row().Sheet << style;
+        EXPECT_EQ(f.YZhBrowser->PageLabel()->text(), f.YZhShuBrowser->PageLabel()->text());
         const Bitmap32& frame = f.FShuFrmLayer->bitmap();
         ASSERT_EQ(frame.width(), 768) << style;
         ASSERT_EQ(frame.height(), 1024) << style;
