@@ -16,12 +16,14 @@
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <cstring>
+#include <utility>
 
 #include "core/codec.h"
 #include "core/errors.h"
 #include "core/picturelist.h"
 #include "core/picutil.h"
 #include "platform/bitmapimage.h"
+#include "platform/firstpaint.h"
 #include "platform/guards.h"
 #include "platform/inifile.h"
 #include "platform/messagebox.h"
@@ -461,9 +463,14 @@ void TfrmBasicMainForm::AddShuLayer(ImageView* view, BitmapLayer*& layer) {
 
 void TfrmBasicMainForm::BuildEditLayers(const FrameEntry& heng, const FrameEntry& shu) {
     FEditLayersBuilt = false;
-    // Both frames decode in full before a view changes.
+    // The portrait frame is off screen at the first paint unless the portrait sheet opens:
+    // it is decoded right behind that paint. Otherwise both frames decode in full before a
+    // view changes.
+    FPendingShuFrame.reset();
+    const bool shuLater = !isVisible() && FZorvStyle != 0;
     Bitmap32 hengFrame = LoadMaskedFrame(heng.picture, heng.mask, FScreenWidth, FScreenHeight);
-    Bitmap32 shuFrame = LoadMaskedFrame(shu.picture, shu.mask, FScreenHeight, FScreenWidth);
+    Bitmap32 shuFrame =
+        shuLater ? Bitmap32() : LoadMaskedFrame(shu.picture, shu.mask, FScreenHeight, FScreenWidth);
     ResetEditViews(FScreenWidth, FScreenHeight);
     AddHengLayer(ImgView_Main_Edit_Img, FHengPicLayer);
     AddHengLayer(ImgView_Main_Edit_Img, FHengFrmLayer);
@@ -478,6 +485,38 @@ void TfrmBasicMainForm::BuildEditLayers(const FrameEntry& heng, const FrameEntry
     FEditLayersBuilt = true;
     ArrangeHengThumbs();
     ArrangeShuThumbs();
+    if (shuLater) {
+        FPendingShuFrame = shu;
+        AfterShown([this] { LoadPendingShuFrame(); });
+    }
+}
+
+void TfrmBasicMainForm::AfterShown(std::function<void()> work) {
+    if (isVisible()) {
+        work();
+        return;
+    }
+    if (FAfterShown.empty()) AfterFirstPaint::Run(this, [this] { RunAfterShown(); });
+    FAfterShown.push_back(std::move(work));
+}
+
+void TfrmBasicMainForm::RunAfterShown() {
+    for (auto& work : std::exchange(FAfterShown, {})) work();
+}
+
+void TfrmBasicMainForm::LoadPendingShuFrame() {
+    if (!FPendingShuFrame) return;
+    const FrameEntry shu = std::move(*FPendingShuFrame);
+    FPendingShuFrame.reset();
+    try {
+        Shu.FrmLayer->setBitmap(LoadMaskedFrame(shu.picture, shu.mask, FScreenHeight, FScreenWidth));
+    } catch (const std::exception& e) {
+        // As a frame that fails while the window builds: named once, the edit views closed.
+        FEditLayersBuilt = false;
+        StartupError = QString::fromUtf8(e.what());
+        MessageBox::notice(this, StartupError);
+        DisableUnloaded();
+    }
 }
 
 QRectF TfrmBasicMainForm::PictureWindow(bool landscape) const {

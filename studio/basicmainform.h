@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,11 @@ public:
         std::vector<uint8_t> mask;
     };
     void BuildEditLayers(const FrameEntry& heng, const FrameEntry& shu);
+    // The portrait frame left for after the first paint (BuildEditLayers), if any.
+    std::optional<FrameEntry> FPendingShuFrame;
+    // Gives the portrait view that frame.
+    void LoadPendingShuFrame();
+    std::vector<std::function<void()>> FAfterShown;
     // Place the picture layer and give the frame layer the masked frame, stretched to the
     // canvas already (LoadMaskedFrame).
     void LoadHengFrame(BitmapLayer*& frameLayer, BitmapLayer*& pictureLayer, Bitmap32 frame,
@@ -120,6 +126,11 @@ public:
     std::function<void(const char* step)> StepHook;
     // The message of the step that failed at start-up, empty when all ran.
     QString StartupError;
+    // Start-up work for what is off screen at the first paint runs right behind that paint
+    // (at once when the window is already shown), in the order given. Where no window is
+    // shown RunAfterShown runs it by hand.
+    void AfterShown(std::function<void()> work);
+    void RunAfterShown();
 
     // ---- state fields ----
     // The three editors. The fields of each are reachable under their own names below.

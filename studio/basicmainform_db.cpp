@@ -59,9 +59,12 @@ void TfrmBasicMainForm_DB::LoadTemplates() {
     SelectHengFrameSet();
     InitFrmPage();
     InitFrmShuPage();
-    InitYZhPage();
-    InitYZhShuPage();
-    InitYZhDTTPage();
+    // The stamp tabs are never the ones open at start.
+    AfterShown([this] {
+        InitYZhPage();
+        InitYZhShuPage();
+        InitYZhDTTPage();
+    });
     InitDTTPage();
     InitTXPage();
     InitTXShuPage();

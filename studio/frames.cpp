@@ -30,6 +30,8 @@ void TfrmBasicMainForm_Action::ApplyFrameOn(ThumbBrowser& browser, Tmirvane* pic
     const QSize size = canvas.View->canvasSize();
     BuildFrameLayer(pics->ReadEntry(entry), masks->ReadEntry(entry), canvas.FrmLayer,
                     size.width(), size.height());
+    // A frame chosen before the start frame came is not replaced by it.
+    if (&canvas == &Shu) FPendingShuFrame.reset();
     browser.Select(slot);
 }
 

@@ -101,6 +101,8 @@ protected:
         form_ = std::make_unique<TestForm>(ProgramDir());
         form_->StepHook = std::move(hook);
         form_->FormCreate();
+        // What the first paint of a shown window starts.
+        form_->RunAfterShown();
         return *form_;
     }
 

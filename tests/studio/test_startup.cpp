@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QFile>
@@ -244,6 +245,36 @@ TEST_F(StudioTest, PortraitStartOpensThePortraitSheet) {
     EXPECT_EQ(f.FShuPicLayer->bitmap().height(), 804);
     EXPECT_EQ(f.TePgCon_Main->currentWidget(), f.TePgCon_Sheet_EditShu);
     EXPECT_FALSE(f.TePgCon_Main->isTabVisible(f.TePgCon_Main->indexOf(f.TePgCon_Sheet_Edit)));
+}
+
+// The stamp pages are off screen at the first paint and the portrait frame too unless the
+// portrait sheet opens: then the frame is there at once, else it comes right behind that paint.
+TEST_F(StudioTest, OffScreenPartsFollowTheFirstPaint) {
+    for (const int style : {1, 0}) {
+        WriteAll(Path("ZorvIni.ini"), "[UI]\r\nZorvStyle=" + QByteArray::number(style) + "\r\n");
+        form_ = std::make_unique<TestForm>(ProgramDir());
+        form_->FormCreate();
+        TestForm& f = *form_;
+        EXPECT_EQ(f.FShuFrmLayer->bitmap().empty(), style == 1) << style;
+        EXPECT_TRUE(f.YZhBrowser->Cell(1)->pixmap().isNull());
+        f.show();
+        QElapsedTimer waited;
+        waited.start();
+        while ((f.FShuFrmLayer->bitmap().empty() || f.YZhDTTBrowser->Cell(1)->pixmap().isNull()) &&
+               waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (ThumbBrowser* stamps : {f.YZhBrowser, f.YZhShuBrowser, f.YZhDTTBrowser})
+            EXPECT_FALSE(stamps->Cell(1)->pixmap().isNull()) << stamps->Row().Sheet << style;
+        EXPECT_EQ(f.YZhBrowser->PageLabel()->text(), f.YZhShuBrowser->PageLabel()->text());
+        const Bitmap32& frame = f.FShuFrmLayer->bitmap();
+        ASSERT_EQ(frame.width(), 768) << style;
+        ASSERT_EQ(frame.height(), 1024) << style;
+        EXPECT_EQ(frame.at(384, 512) >> 24, 0u) << "the picture window is open";
+        EXPECT_EQ(frame.at(2, 2) >> 24, 255u) << "the border is opaque";
+        EXPECT_TRUE(f.ImgView_EditShu->isEnabled());
+        EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        Close();
+    }
 }
 
 TEST_F(StudioTest, FailedStepEndsStartupButLeavesASafeWindow) {
