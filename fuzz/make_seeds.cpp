@@ -99,6 +99,11 @@ void Texts() {
     fs::remove(g_root / "list.tmp");
     PutText("handofflist", "bad_header.txt", "\xEF\xBB\xBFSkin=x\nTemp\n\n  /p.jpg \r\n");
     PutText("handofflist", "lookalike.ini", "Width=800\r\nHeight=600\r\nName=foo\r\n");
+    PutText("charset", "header.txt", "text/html; charset=\"GBK\"");
+    PutText("charset", "meta.html",
+            "<html><head><!-- <meta charset=utf-8> --><meta charset=gb2312><title>\xBB\xD2</title>");
+    PutText("charset", "equiv.html",
+            "<META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=GB18030'>\x81\x30\x81\x30");
 
     mv::WritePictureList((g_root / "select.tmp").string(), {"/home/u/a.jpg", "C:\\照片\\b.JPG", " x "});
     Put("picturelist", "SelectFile.txt", mv::ReadFileBytes((g_root / "select.tmp").string()));
