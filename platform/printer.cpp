@@ -40,7 +40,9 @@ void WriteOutputFile(QFile& pdf, const QString& target) {
 // so a page that fails half way reaches nothing.
 class SystemPrinter : public PrinterDevice {
   public:
-    SystemPrinter() : printer_(QPrinter::HighResolution) {}
+    SystemPrinter() : printer_(QPrinter::HighResolution) {
+        if (printer_.outputFormat() == QPrinter::NativeFormat) wantedPrinter_ = printer_.printerName();
+    }
 
     QStringList printerNames() const override { return QPrinterInfo::availablePrinterNames(); }
     QString defaultPrinterName() const override { return QPrinterInfo::defaultPrinterName(); }
@@ -56,8 +58,8 @@ class SystemPrinter : public PrinterDevice {
     }
     PrintSettings settings() const override {
         PrintSettings s;
-        if (printer_.outputFormat() == QPrinter::NativeFormat) s.printer = printer_.printerName();
-        else s.outputFile = printer_.outputFileName();
+        s.printer = wantedPrinter_;
+        s.outputFile = wantedFile_;
         const QPageLayout layout = printer_.pageLayout();
         s.paper = layout.pageSize();
         s.landscape = layout.orientation() == QPageLayout::Landscape;
@@ -65,12 +67,12 @@ class SystemPrinter : public PrinterDevice {
         return s;
     }
     void applySettings(const PrintSettings& s) override {
+        wantedFile_ = s.outputFile;
+        wantedPrinter_ = s.outputFile.isEmpty() ? s.printer : QString();
         if (!s.outputFile.isEmpty()) {
             printer_.setOutputFormat(QPrinter::PdfFormat);
             printer_.setOutputFileName(s.outputFile);
-            wanted_ = s.outputFile;
         } else {
-            wanted_ = s.printer;
             printer_.setOutputFileName(QString());
             // A new printer brings its own default paper: the chosen one is set after it.
             printer_.setPrinterName(s.printer);
@@ -87,15 +89,15 @@ class SystemPrinter : public PrinterDevice {
     void beginJob(const QString& title) override {
         abortJob();
         job_ = settings();
-        // Without a valid printer Qt falls back to writing a PDF with no file named: refuse
-        // that rather than print somewhere the user did not ask for.
-        const bool toFile = printer_.outputFormat() == QPrinter::PdfFormat && !job_.outputFile.isEmpty();
-        // Qt keeps the old printer when it is asked for one that does not exist.
-        const bool toPrinter = printer_.outputFormat() == QPrinter::NativeFormat &&
-                               !job_.printer.isEmpty() && job_.printer == wanted_;
-        if (!toFile && !toPrinter)
-            Refuse(wanted_.isEmpty() ? QStringLiteral("没有发现能够使用的打印机")
-                                     : QStringLiteral("打印机“%1”无法开始打印").arg(wanted_));
+        // A printer that was gone when Qt was asked for it is chosen again once it is back
+        // under its name.
+        if (!OnWanted()) applySettings(job_);
+        // Qt keeps the old printer when asked for one that does not exist, and without any
+        // falls back to writing a PDF with no file named: refuse rather than print somewhere
+        // the user did not ask for.
+        if (!OnWanted())
+            Refuse(wantedPrinter_.isEmpty() ? QStringLiteral("没有发现能够使用的打印机")
+                                            : QStringLiteral("打印机“%1”无法开始打印").arg(wantedPrinter_));
         title_ = title;
         temp_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/MirvanePrint-XXXXXX.pdf"));
         if (!temp_->open()) {
@@ -135,16 +137,37 @@ class SystemPrinter : public PrinterDevice {
         temp_.reset();
     }
     bool setupDialog(QWidget* parent) override {
+        const PrintSettings before = settings();
         QPrintDialog dialog(&printer_, parent);
         dialog.setObjectName(QStringLiteral("PrintDlg_Map"));
-        const bool accepted = dialog.exec() == QDialog::Accepted;
-        if (accepted) wanted_ = currentPrinter();
-        return accepted;
+        // Building the dialog moves the printer to the entry its list selects first: the
+        // printer's own, else the first listed (for a file, or a printer that is gone). Put
+        // back what is in effect, so a file printer opens as "Print to File (PDF)" with its file.
+        applySettings(before);
+        if (dialog.exec() != QDialog::Accepted) {
+            // Cancel changes nothing, also where the dialog moved the printer.
+            applySettings(before);
+            return false;
+        }
+        const bool toFile = printer_.outputFormat() == QPrinter::PdfFormat;
+        wantedFile_ = toFile ? printer_.outputFileName() : QString();
+        wantedPrinter_ = toFile ? QString() : printer_.printerName();
+        return true;
     }
 
   private:
+    // Whether the printer is on the destination asked for.
+    bool OnWanted() const {
+        if (!wantedFile_.isEmpty())
+            return printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName() == wantedFile_;
+        return !wantedPrinter_.isEmpty() && printer_.outputFormat() == QPrinter::NativeFormat &&
+               printer_.printerName() == wantedPrinter_;
+    }
+
     QPrinter printer_;
-    QString wanted_;     // the printer asked for, which Qt forgets when it is not valid
+    // Where the page goes as asked for, a printer or a file. Qt forgets a printer that is gone
+    // when it is asked for it or when its dialog opens; this is what stays in effect.
+    QString wantedPrinter_, wantedFile_;
     PrintSettings job_;  // the running job's, fixed when it began
     QString title_;
     std::unique_ptr<QTemporaryFile> temp_;

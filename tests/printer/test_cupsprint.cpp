@@ -11,7 +11,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QTimer>
 #include <functional>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "printer/printmap.h"
 #include "printerfixture.h"
@@ -42,6 +47,51 @@ QString SkipReason() {
 
 // Jobs the queue has not finished.
 QString PendingJobs() { return RunTool("lpstat", {"-o"}).trimmed(); }
+
+// Jobs of our cupsd, finished or not, one line each.
+QStringList AllJobs() { return RunTool("lpstat", {"-W", "all", "-o"}).split('\n', Qt::SkipEmptyParts); }
+
+// Runs a shell line against our cupsd; true when it succeeded.
+bool Shell(const QString& line) {
+    int code = 0;
+    const QString out = RunTool("sh", {"-c", line}, &code);
+    EXPECT_EQ(code, 0) << line.toStdString() << ": " << out.toStdString();
+    return code == 0;
+}
+
+// Adds a queue on the PDF printer.
+QString AddQueue(const QString& name) {
+    return "lpadmin -p " + name + " -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd";
+}
+
+// The print dialog reads and watches the home folder: it gets the test's own.
+class OwnHome {
+  public:
+    explicit OwnHome(const QString& home) : old_(qgetenv("HOME")) { qputenv("HOME", home.toUtf8()); }
+    ~OwnHome() { qputenv("HOME", old_); }
+
+  private:
+    QByteArray old_;
+};
+
+// Plays the user in the next print dialog, from inside its own event loop: act sees the
+// dialog as it opened, may change it, and says whether to press OK (true) or Cancel.
+void AnswerPrintDialog(std::function<bool(QPrintDialog&)> act) {
+    QTimer::singleShot(0, qApp, [act] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no print dialog is open";
+            return;
+        }
+        const bool ok = act(*dialog);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+        if (buttons) buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the print dialog stayed open";
+            dialog->reject();
+        }
+    });
+}
 
 constexpr uint32_t kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF};
 
@@ -122,6 +172,18 @@ class CupsPrintTest : public PrinterTest {
         }
         printed_ << pdf;
         return pdf;
+    }
+
+    // The jobs our cupsd got since before, once they are done; what cups-pdf wrote for them
+    // (in the home folder of the job's user) goes with the test.
+    QStringList NewJobs(const QStringList& before) {
+        for (int i = 0; i < 600 && !PendingJobs().isEmpty(); ++i) QThread::msleep(100);
+        QStringList added = AllJobs();
+        for (const QString& line : before) added.removeAll(line);
+        for (const QString& line : added)
+            printed_ << QString::fromLocal8Bit(getpwuid(getuid())->pw_dir) + "/PDF/MirvaneV2.0Tavoset-job_" +
+                            line.section(' ', 0, 0).section('-', -1) + ".pdf";
+        return added;
     }
 
     // pdfinfo of a one-page PDF titled with the job title; its page size.
@@ -332,6 +394,80 @@ TEST_F(CupsPrintTest, PrintToFileWritesThePage) {
         EXPECT_EQ(messages_, QStringList({r.message}));
     }
     EXPECT_EQ(QDir(work_.path()).entryList({"*.pdf"}), QStringList({"out.pdf"}));
+}
+
+// Cancel in the setup changes nothing, also when the dialog opened while the printer was
+// gone (Qt then falls back to a PDF with no file, or to the first other queue): once the
+// queue is back under its name it prints, and the status names it all along.
+TEST_F(CupsPrintTest, ACancelledSetupKeepsAPrinterThatWasGone) {
+    SKIP_WITHOUT_CUPSD();
+    OwnHome home(work_.path());
+    for (const QString other : {"", "Spare"}) {
+        SCOPED_TRACE(other.toStdString());
+        messages_.clear();
+        TFrmPrinterMain& f = Layout(device_.get());
+        if (!other.isEmpty()) {
+            ASSERT_TRUE(Shell(AddQueue(other)));
+        }
+        ASSERT_TRUE(Shell("lpadmin -x PDF"));
+        struct Restore {
+            QString other;
+            ~Restore() {
+                Shell("lpstat -p PDF >/dev/null 2>&1 || " + AddQueue("PDF") + "; lpadmin -d PDF");
+                if (!other.isEmpty()) Shell("lpadmin -x " + other);
+            }
+        } restore{other};
+        AnswerPrintDialog([](QPrintDialog&) { return false; });
+        f.FrmPrintMap->TeButton1->click();
+        EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(), "当前打印机为：PDF");
+        ASSERT_TRUE(Shell(AddQueue("PDF")));
+        const QStringList before = AllJobs();
+        f.FrmPrintMap->TeBtn_PrintOk->click();
+        EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        const QStringList added = NewJobs(before);
+        ASSERT_EQ(added.size(), 1) << added.join("\n").toStdString();
+        EXPECT_TRUE(added[0].startsWith("PDF-")) << added[0].toStdString();
+        EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(), "当前打印机为：PDF");
+        form_.reset();
+    }
+}
+
+// "Print to File (PDF)" with a file: the setup reopens on the file printer and that file, and
+// accepting it as shown or cancelling writes the file again; no job goes to a printer.
+TEST_F(CupsPrintTest, AChosenFileStaysChosenWhenTheSetupIsAcceptedAsShown) {
+    SKIP_WITHOUT_CUPSD();  // the printer the jobs must not reach
+    OwnHome home(work_.path());
+    TFrmPrinterMain& f = Layout(device_.get());
+    const QString file = Path("chosen.pdf");
+    AnswerPrintDialog([&](QPrintDialog& d) {
+        auto* printers = d.findChild<QComboBox*>("printers");
+        printers->setCurrentIndex(printers->count() - 1);
+        d.findChild<QLineEdit*>("filename")->setText(file);
+        return true;
+    });
+    f.FrmPrintMap->TeButton1->click();
+    const QStringList before = AllJobs();
+    auto printsToTheFile = [&] {
+        EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(), ("当前打印机为：" + file).toStdString());
+        f.FrmPrintMap->TeBtn_PrintOk->click();
+        EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        EXPECT_TRUE(QFile::remove(file)) << "the chosen file was not written";
+    };
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "accepted" : "cancelled");
+        printsToTheFile();
+        QString shownPrinter, shownFile;
+        AnswerPrintDialog([&](QPrintDialog& d) {
+            shownPrinter = d.findChild<QComboBox*>("printers")->currentText();
+            shownFile = d.findChild<QLineEdit*>("filename")->text();
+            return accept;
+        });
+        f.FrmPrintMap->TeButton1->click();
+        EXPECT_EQ(shownPrinter.toStdString(), QPrintDialog::tr("Print to File (PDF)").toStdString());
+        EXPECT_EQ(shownFile.toStdString(), file.toStdString());
+    }
+    printsToTheFile();
+    EXPECT_EQ(NewJobs(before).join("\n").toStdString(), "");
 }
 
 }  // namespace
