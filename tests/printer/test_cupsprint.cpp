@@ -434,7 +434,7 @@ TEST_F(CupsPrintTest, ACancelledSetupKeepsAPrinterThatWasGone) {
 
 // "Print to File (PDF)" with a file: the setup reopens on the file printer and that file, and
 // accepting it as shown or cancelling writes the file again; no job goes to a printer.
-TEST_F(CupsPrintTest, AChosenFileStaysChosenWhenTheSetupIsAcceptedAsShown) {
+TEST_F(CupsPrintTest, TheSetupReopensOnAChosenFileAndKeepsIt) {
     SKIP_WITHOUT_CUPSD();  // the printer the jobs must not reach
     OwnHome home(work_.path());
     TFrmPrinterMain& f = Layout(device_.get());
