@@ -62,7 +62,8 @@ public:
             QString name = end > slash + 1 ? typed.left(end) : typed;
             // A folder typed by name is entered, as Qt does, whatever its name.
             const bool folder = QFileInfo(QDir(directory()), name).isDir();
-            if (!folder && !name.contains(QLatin1Char('"')) && name.indexOf(QLatin1Char('.'), slash + 1) > slash &&
+            if (!folder && !name.contains(QLatin1Char('"')) &&
+                name.indexOf(QLatin1Char('.'), slash + 1) > slash &&
                 !HasPictureExtension(name.toStdString()) && !defaultSuffix().isEmpty())
                 name += QLatin1Char('.') + defaultSuffix();
             if (name != typed) {

@@ -3,7 +3,6 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QFontMetricsF>
-#include <QTextOption>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -11,8 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QTextLayout>
 #include <QTabWidget>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -99,8 +99,7 @@ Bitmap32 RenderTextPicture(const QString& text, const QFont& font, const QColor&
     QTextLine textLine = layout.createLine();
     if (textLine.isValid()) textLine.setLineWidth(leastSize.width());
     layout.endLayout();
-    const double lineHeight =
-        textLine.isValid() ? textLine.height() : QFontMetricsF(face).height();
+    const double lineHeight = textLine.isValid() ? textLine.height() : QFontMetricsF(face).height();
     const int line = static_cast<int>(std::ceil(lineHeight)) + std::max(0, shadowOffset.y());
     const QSize size(leastSize.width(), std::max(leastSize.height(), line));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);

@@ -54,8 +54,8 @@ TEST_F(StudioTest, SaveNamesChooseTheFormatByTheLastExtension) {
                  {"g", kJpeg, "g.jpeg", true},            {"h", kBmp, "h.bmp", false},
                  {"i.png", kJpg, "i.png.jpg", true},      {"相片 j", kJpg, "相片 j.jpg", true},
                  {"k.", kJpg, "k.jpg", true},             {"l..", kBmp, "l.bmp", false},
-                 {"旅行.2024", kJpg, "旅行.2024.jpg", true}, {"m.photo.v2", kBmp, "m.photo.v2.bmp", false},
-                 {"n.2024", kJpeg, "n.2024.jpeg", true},  {"o.BMP", kJpg, "o.BMP", false},
+                 {"旅行.2024", kJpg, "旅行.2024.jpg", true}, {"n.2024", kJpeg, "n.2024.jpeg", true},
+                 {"m.photo.v2", kBmp, "m.photo.v2.bmp", false}, {"o.BMP", kJpg, "o.BMP", false},
                  {"p.2024.", kJpg, "p.2024.jpg", true}};
     for (const auto& c : cases) {
         const QString path = Path(QStringLiteral("out/") + QString::fromUtf8(c.saved));

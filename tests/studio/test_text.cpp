@@ -134,15 +134,15 @@ TEST(TextPicture, ALargeFontMakesThePictureAsHighAsItsLine) {
         QFont face(QStringLiteral("宋体"));
         face.setPixelSize(c.points * 96 / 72);
         const int line = QFontMetrics(face).height();
-        const Bitmap32 bmp =
-            RenderTextPicture(text, QFont(QStringLiteral("宋体"), c.points), QColor(Qt::red), c.size, c.shadow);
+        const Bitmap32 bmp = RenderTextPicture(text, QFont(QStringLiteral("宋体"), c.points),
+                                               QColor(Qt::red), c.size, c.shadow);
         EXPECT_EQ(bmp.width(), c.size.width());
         EXPECT_GE(bmp.height(), line);
         const QRect ink = Bounds(bmp, [](uint32_t p) { return (p >> 24) != 0; });
         const QRect red = Bounds(bmp, [](uint32_t p) { return ((p >> 16) & 0xFF) != 0; });
-        EXPECT_GE(red.bottom(), c.size.height());      // below the old edge
+        EXPECT_GE(red.bottom(), c.size.height());              // below the old edge
         EXPECT_EQ(ink.bottom(), red.bottom() + c.shadow.y());  // its shadow too
-        EXPECT_LT(ink.bottom(), bmp.height() - 1);     // and nothing cut at the new edge
+        EXPECT_LT(ink.bottom(), bmp.height() - 1);             // and nothing cut at the new edge
         // A small font keeps the tab's height.
         const Bitmap32 small = RenderTextPicture(text, QFont(QStringLiteral("宋体"), c.points / 3),
                                                  QColor(Qt::red), c.size, c.shadow);
