@@ -32,6 +32,11 @@ SaveFormat SaveFormatFor(std::string_view fileName) {
     return ext == "jpg" || ext == "jpeg" ? SaveFormat::Jpeg : SaveFormat::Bmp;
 }
 
+bool HasPictureExtension(std::string_view fileName) {
+    const std::string ext = LastExtension(fileName);
+    return ext == "jpg" || ext == "jpeg" || ext == "bmp";
+}
+
 void SavePictureFile(const std::string& fileName, const Bitmap32& picture) {
     if (SaveFormatFor(fileName) == SaveFormat::Jpeg)
         WriteJpegFile(fileName, ToBitmap24(picture), 90);

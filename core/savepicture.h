@@ -14,6 +14,10 @@ enum class SaveFormat { Jpeg, Bmp };
 // JPEG; everything else (".bmp", another extension, none) is BMP. Folders play no part.
 SaveFormat SaveFormatFor(std::string_view fileName);
 
+// True when the file's own name ends in ".jpg", ".jpeg" or ".bmp" in any letter case: an
+// extension that names the format by itself. Another one ("x.2024") does not.
+bool HasPictureExtension(std::string_view fileName);
+
 // JPEG at quality 90 of the picture's colours, or a 32-bit BMP; through a temporary file
 // and a rename, so an existing file survives a failed write. Throws mv::FileError.
 void SavePictureFile(const std::string& fileName, const Bitmap32& picture);

@@ -19,6 +19,7 @@
 
 class QAbstractButton;
 class QFileDialog;
+class QListWidgetItem;
 class QTimer;
 class QToolButton;
 
@@ -345,6 +346,8 @@ public:
     void TeChk_DTTJXClick();
     void TeBtn_DTT_SaveClick();
     void SaveDTTPictureAs(ImageView* view);
+    // The list entry of a saved sticker file, by name or by the file it names; none: nullptr.
+    QListWidgetItem* StickerEntry(const QString& fileName) const;
     void TeListBox_DTTDblClick();
     void TeBtn_DTTDelFileClick();
     void TeBtn_DTTDelAllFileClick();
@@ -459,7 +462,7 @@ private:
                      void (TfrmBasicMainForm_Action::*reload)(BitmapLayer*&));
     void BuildTextSheets();
     void ShowFont(TextTab tab);
-    // The editor, font, picture size and shadow offset of a text tab.
+    // The editor, font, least picture size and shadow offset of a text tab.
     struct TextTarget {
         EditCanvas& Canvas;
         TextFont& Font;

@@ -1,9 +1,12 @@
 // Save, wallpaper and full screen: every command that turns an edit view into one flat
 // picture, and the window's Enter and Esc keys.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -43,18 +46,33 @@ QString FilterSuffix(const QString& filter) {
     return pattern.match(filter).captured(1);
 }
 
-// Qt adds the default suffix only to a name without a dot: a name ending in dots ("x.")
-// has no extension either, so it is made bare first and gets the chosen type's.
+// Qt adds the default suffix only to a name without a dot. So the name is settled here,
+// before Qt's own overwrite question, which then asks about the file that is written: a name
+// ending in dots ("x.") is made bare, and one whose last extension names no picture format
+// ("旅行.2024") gets the chosen type's extension; Qt adds it to the bare one.
 class SavePictureDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
     void accept() override {
         if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-            const QString name = edit->text();
-            const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
-            qsizetype end = name.size();
-            while (end > slash + 1 && name.at(end - 1) == QLatin1Char('.')) --end;
-            if (end < name.size() && end > slash + 1) edit->setText(name.left(end));
+            const QString typed = edit->text();
+            const qsizetype slash = typed.lastIndexOf(QLatin1Char('/'));
+            qsizetype end = typed.size();
+            while (end > slash + 1 && typed.at(end - 1) == QLatin1Char('.')) --end;
+            QString name = end > slash + 1 ? typed.left(end) : typed;
+            // A folder typed by name is entered, as Qt does, whatever its name.
+            const bool folder = QFileInfo(QDir(directory()), name).isDir();
+            if (!folder && !name.contains(QLatin1Char('"')) &&
+                name.indexOf(QLatin1Char('.'), slash + 1) > slash &&
+                !HasPictureExtension(name.toStdString()) && !defaultSuffix().isEmpty())
+                name += QLatin1Char('.') + defaultSuffix();
+            if (name != typed) {
+                // A file picked in the list is what Qt takes before the typed name: the name
+                // settled here decides instead.
+                if (auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView")))
+                    list->clearSelection();
+                edit->setText(name);
+            }
         }
         QFileDialog::accept();
     }
@@ -109,7 +127,10 @@ QFileDialog* TfrmBasicMainForm_Action::SaveDialog(QFileDialog*& slot, const char
 }
 
 void TfrmBasicMainForm_Action::ClearDialogName(QFileDialog* dialog) {
-    // selectFile() ignores an empty name; the name field is the dialog's own line edit.
+    // selectFile() ignores an empty name; the name field is the dialog's own line edit. The
+    // file picked in the list goes too: Qt would take it before a name typed next time.
+    if (auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+        list->clearSelection();
     if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->clear();
 }
 

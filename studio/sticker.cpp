@@ -186,14 +186,18 @@ void TfrmBasicMainForm_Action::TeChk_DTTJXClick() {
 // ---- saving stickers ----
 
 void TfrmBasicMainForm_Action::TeBtn_DTT_SaveClick() {
-    if (FCameraOn) return;
+    // The sticker is still changing under the camera: no dialog, but the user learns why.
+    if (FCameraOn) {
+        MessageBox::notice(this, QStringLiteral("请先结束拍照（按“结束”或回车键），再保存大头贴。"));
+        return;
+    }
     FDTTSaved = true;
     SaveDTTPictureAs(Img_DTT_Main);
 }
 
 void TfrmBasicMainForm_Action::SaveDTTPictureAs(ImageView* view) {
-    // The dialog adds ".bmp" to a bare name: the viewer reads by content, but other
-    // programs go by the extension.
+    // The dialog adds ".bmp" to a name without a picture extension: the viewer reads by
+    // content, but other programs go by the extension.
     QFileDialog* dialog = SaveDialog(TeSaveDTTPic_Dlg, "TeSaveDTTPic_Dlg",
                                      QStringLiteral("保存大头贴"), {QStringLiteral("Bitmaps (*.bmp)")});
     if (dialog->exec() != QDialog::Accepted) return;
@@ -219,10 +223,22 @@ void TfrmBasicMainForm_Action::SaveDTTPictureAs(ImageView* view) {
         return;
     }
     ClearToWhite(view);
-    auto* item = new QListWidgetItem(name, TeListBox_DTT);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
+    // A replaced file keeps its entry and its tick: listed twice it would print twice.
+    if (!StickerEntry(name)) {
+        auto* item = new QListWidgetItem(name, TeListBox_DTT);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
     ClearDialogName(dialog);
+}
+
+QListWidgetItem* TfrmBasicMainForm_Action::StickerEntry(const QString& fileName) const {
+    const std::string file = NativePath(fileName);
+    for (int i = 0; i < TeListBox_DTT->count(); ++i) {
+        QListWidgetItem* item = TeListBox_DTT->item(i);
+        if (item->text() == fileName || SameFile(NativePath(item->text()), file)) return item;
+    }
+    return nullptr;
 }
 
 // ---- the list of saved stickers ----

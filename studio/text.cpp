@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -79,16 +82,29 @@ QStringList GetPhraseList(int category) {
     }
 }
 
-Bitmap32 RenderTextPicture(const QString& text, const QFont& font, const QColor& color, QSize size,
-                           QPoint shadowOffset) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return Bitmap32(size.width(), size.height());
-    image.fill(Qt::transparent);
+Bitmap32 RenderTextPicture(const QString& text, const QFont& font, const QColor& color,
+                           QSize leastSize, QPoint shadowOffset) {
     QFont face(font.family());
     // Point sizes as the screen shows them (96 dpi), whatever the offscreen device says.
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
     face.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
     face.setStyleStrategy(QFont::PreferAntialias);
+    // As high as the line with its shadow, so a large font is not cut at the bottom. The line
+    // is laid out as it is drawn: a fallback font for some characters may make it higher.
+    QTextLayout layout(text, face);
+    QTextOption oneLine;
+    oneLine.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(oneLine);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    if (textLine.isValid()) textLine.setLineWidth(leastSize.width());
+    layout.endLayout();
+    const double lineHeight = textLine.isValid() ? textLine.height() : QFontMetricsF(face).height();
+    const int line = static_cast<int>(std::ceil(lineHeight)) + std::max(0, shadowOffset.y());
+    const QSize size(leastSize.width(), std::max(leastSize.height(), line));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return Bitmap32(size.width(), size.height());
+    image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -293,9 +309,10 @@ void Form::RenderText(TextTab tab) {
     t.Canvas.TextShown = true;
     if (t.Sticker) layer->setVisible(true);
     const QPointF topLeft = layer->location().topLeft();
+    const QSizeF size(picture.width(), picture.height());
     layer->setBitmap(std::move(picture));
     layer->setScaled(true);
-    layer->setLocation(QRectF(topLeft, QSizeF(t.Size)));
+    layer->setLocation(QRectF(topLeft, size));
     SelectLayer(t.Canvas, layer);
 }
 

@@ -12,24 +12,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The last extension of the file's own name decides; only ".jpg", ".jpeg" and ".bmp" name a
+// format by themselves.
 TEST(SavePicture, TheLastExtensionOfTheNameDecides) {
     const struct {
         const char* name;
         mv::SaveFormat format;
+        bool named;
     } cases[] = {
-        {"/home/u/a.jpg", mv::SaveFormat::Jpeg},
-        {"/home/u/a.JPG", mv::SaveFormat::Jpeg},
-        {"/home/u/a.Jpeg", mv::SaveFormat::Jpeg},
-        {"/home/u/a.bmp", mv::SaveFormat::Bmp},
-        {"/home/u/a.jpg.bmp", mv::SaveFormat::Bmp},
-        {"/home/u/a.bmp.jpg", mv::SaveFormat::Jpeg},
-        {"/home/u/a", mv::SaveFormat::Bmp},
-        {"/home/u/x.jpg/a", mv::SaveFormat::Bmp},
-        {"/home/u/x.jpg/a.png", mv::SaveFormat::Bmp},
-        {"/home/u/相片 1.jpeg", mv::SaveFormat::Jpeg},
-        {"/home/u/a.jpgx", mv::SaveFormat::Bmp},
+        {"/home/u/a.jpg", mv::SaveFormat::Jpeg, true},
+        {"/home/u/a.JPG", mv::SaveFormat::Jpeg, true},
+        {"/home/u/a.Jpeg", mv::SaveFormat::Jpeg, true},
+        {"/home/u/a.bmp", mv::SaveFormat::Bmp, true},
+        {"/home/u/a.BMP", mv::SaveFormat::Bmp, true},
+        {"/home/u/a.jpg.bmp", mv::SaveFormat::Bmp, true},
+        {"/home/u/a.bmp.jpg", mv::SaveFormat::Jpeg, true},
+        {"/home/u/a", mv::SaveFormat::Bmp, false},
+        {"/home/u/x.jpg/a", mv::SaveFormat::Bmp, false},
+        {"/home/u/x.jpg/a.png", mv::SaveFormat::Bmp, false},
+        {"/home/u/相片 1.jpeg", mv::SaveFormat::Jpeg, true},
+        {"/home/u/a.jpgx", mv::SaveFormat::Bmp, false},
+        {"/home/u/旅行.2024", mv::SaveFormat::Bmp, false},
+        {"/home/u/my.photo.v2", mv::SaveFormat::Bmp, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(mv::SaveFormatFor(c.name), c.format) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(mv::SaveFormatFor(c.name), c.format) << c.name;
+        EXPECT_EQ(mv::HasPictureExtension(c.name), c.named) << c.name;
+    }
 }
 
 class SavePictureFiles : public ::testing::Test {

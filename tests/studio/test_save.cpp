@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -40,7 +41,8 @@ TEST_F(StudioTest, SaveNamesChooseTheFormatByTheLastExtension) {
     // Start-up builds no file dialog; the first save does, and later saves reuse it.
     EXPECT_TRUE(f.findChildren<QFileDialog*>().isEmpty());
     QDir().mkpath(Path("out"));
-    // A typed extension decides; a bare name takes the chosen file type's.
+    // A typed picture extension decides; a bare name, or one whose last extension names no
+    // picture format, takes the chosen file type's.
     const struct {
         const char* typed;
         const QString& filter;
@@ -50,8 +52,11 @@ TEST_F(StudioTest, SaveNamesChooseTheFormatByTheLastExtension) {
                  {"c.Jpg", kJpg, "c.Jpg", true},          {"d.jpg.bmp", kJpg, "d.jpg.bmp", false},
                  {"e.bmp", kJpeg, "e.bmp", false},        {"f", kJpg, "f.jpg", true},
                  {"g", kJpeg, "g.jpeg", true},            {"h", kBmp, "h.bmp", false},
-                 {"i.png", kJpg, "i.png", false},         {"相片 j", kJpg, "相片 j.jpg", true},
-                 {"k.", kJpg, "k.jpg", true},             {"l..", kBmp, "l.bmp", false}};
+                 {"i.png", kJpg, "i.png.jpg", true},      {"相片 j", kJpg, "相片 j.jpg", true},
+                 {"k.", kJpg, "k.jpg", true},             {"l..", kBmp, "l.bmp", false},
+                 {"旅行.2024", kJpg, "旅行.2024.jpg", true}, {"n.2024", kJpeg, "n.2024.jpeg", true},
+                 {"m.photo.v2", kBmp, "m.photo.v2.bmp", false}, {"o.BMP", kJpg, "o.BMP", false},
+                 {"p.2024.", kJpg, "p.2024.jpg", true}};
     for (const auto& c : cases) {
         const QString path = Path(QStringLiteral("out/") + QString::fromUtf8(c.saved));
         f.SelectHengLayer(f.FHengTextLayer);
@@ -86,23 +91,35 @@ TEST_F(StudioTest, SaveNamesChooseTheFormatByTheLastExtension) {
 
 TEST_F(StudioTest, TheOverwriteQuestionIsAboutTheNameWritten) {
     TestForm& f = Start();
-    // "x" exists without extension: a bare "x" with the JPEG type writes "x.jpg" unasked.
-    WriteAll(Path("x"), "keep");
-    auto asked = AnswerFileDialog({Path("x"), kJpg});
-    f.Btn_Pic_Save->click();
-    EXPECT_TRUE(asked->isEmpty()) << asked->join("\n").toStdString();
-    EXPECT_EQ(Head(Path("x.jpg"), 2), QByteArray("\xFF\xD8"));
-    EXPECT_EQ(ReadAll(Path("x")), QByteArray("keep"));
-
-    // Now "x.jpg" exists: the same bare name asks about it; No keeps it, Yes replaces it.
-    WriteAll(Path("x.jpg"), "old");
-    for (const bool replace : {false, true}) {
-        asked = AnswerFileDialog({Path("x"), kJpg, replace});
+    // A bare name and one whose extension names no picture format.
+    for (const QString& name : {QStringLiteral("x"), QStringLiteral("旅行.2024")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString jpg = name + QStringLiteral(".jpg");
+        // The name exists as typed: the JPEG type writes "<name>.jpg" unasked.
+        WriteAll(Path(name), "keep");
+        auto asked = AnswerFileDialog({Path(name), kJpg});
         f.Btn_Pic_Save->click();
-        ASSERT_EQ(asked->size(), 1) << replace;
-        EXPECT_TRUE(asked->at(0).contains("x.jpg")) << asked->at(0).toStdString();
-        EXPECT_EQ(Head(Path("x.jpg"), 2), replace ? QByteArray("\xFF\xD8") : QByteArray("ol"));
+        EXPECT_TRUE(asked->isEmpty()) << asked->join("\n").toStdString();
+        EXPECT_EQ(Head(Path(jpg), 2), QByteArray("\xFF\xD8"));
+        EXPECT_EQ(ReadAll(Path(name)), QByteArray("keep"));
+
+        // Now "<name>.jpg" exists: the same name asks about it; No keeps it, Yes replaces it.
+        WriteAll(Path(jpg), "old");
+        for (const bool replace : {false, true}) {
+            asked = AnswerFileDialog({Path(name), kJpg, replace});
+            f.Btn_Pic_Save->click();
+            ASSERT_EQ(asked->size(), 1) << replace;
+            EXPECT_TRUE(asked->at(0).contains(jpg)) << asked->at(0).toStdString();
+            EXPECT_EQ(Head(Path(jpg), 2), replace ? QByteArray("\xFF\xD8") : QByteArray("ol"));
+        }
     }
+    // A folder typed by its dotted name is entered, not saved to.
+    QDir().mkpath(Path("相册.2024"));
+    auto asked = AnswerFileDialog({Path("相册.2024"), kJpg});
+    f.Btn_Pic_Save->click();
+    EXPECT_TRUE(asked->isEmpty());
+    EXPECT_FALSE(QFile::exists(Path("相册.2024.jpg")));
+    EXPECT_TRUE(QFileInfo(Path("相册.2024")).isDir());
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 

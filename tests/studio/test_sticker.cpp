@@ -68,10 +68,14 @@ TEST_F(StudioTest, CameraPreviewsTheTestPatternMirroredAndEnterEndsIt) {
     EXPECT_EQ(Pixel(pic, 5, 5), 0xFF0000FFu);
     EXPECT_EQ(Pixel(pic, 634, 5), 0xFFFF0000u);
 
-    // Saving is refused while capturing: no dialog, flag unchanged.
+    // Saving is refused while capturing, with a word why: no dialog, flag unchanged.
     f.FDTTSaved = false;
     f.TeBtn_DTT_Save->click();
     EXPECT_FALSE(f.FDTTSaved);
+    EXPECT_EQ(f.TeSaveDTTPic_Dlg, nullptr);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(QStringLiteral("结束拍照"))) << messages_[0].toStdString();
+    messages_.clear();
 
     // Unticking the box turns mirroring off at once.
     f.TeChk_DTTJX->click();
@@ -202,8 +206,8 @@ TEST_F(StudioTest, SavedStickersGoToTheListAndItsButtons) {
     const Bitmap32 plain = f.Img_DTT_Main->renderToBitmap();
     f.SelectDTTLayer(f.FDTTTextLayer);
 
-    // The dialog adds ".bmp" to a bare name (trailing dots are no extension), so it asks
-    // before replacing "一号.bmp".
+    // The dialog adds ".bmp" to a name without a picture extension (trailing dots are no
+    // extension), so it asks before replacing "一号.bmp".
     const struct {
         const char* typed;
         const char* saved;
@@ -211,8 +215,10 @@ TEST_F(StudioTest, SavedStickersGoToTheListAndItsButtons) {
         bool asked;
     } names[] = {{"stickers/一号", "stickers/一号.bmp", false, false},
                  {"stickers/two.JPG", "stickers/two.JPG", true, false},
+                 {"stickers/my.photo.v2", "stickers/my.photo.v2.bmp", false, false},
                  {"stickers/一号..", "stickers/一号.bmp", false, true}};
     for (const auto& n : names) {
+        SCOPED_TRACE(n.typed);
         const auto asked = AnswerFileDialog(Path(n.typed));
         f.TeBtn_DTT_Save->click();
         ASSERT_TRUE(QFile::exists(Path(n.saved))) << n.saved;
@@ -221,23 +227,30 @@ TEST_F(StudioTest, SavedStickersGoToTheListAndItsButtons) {
         if (n.asked) {
             EXPECT_TRUE(asked->at(0).contains(QStringLiteral("一号.bmp"))) << asked->at(0).toStdString();
         }
+        // The entry of the first save is ticked before the second save replaces its file.
+        if (f.TeListBox_DTT->count() == 1) f.TeListBox_DTT->item(0)->setCheckState(Qt::Checked);
     }
     EXPECT_TRUE(f.FDTTSaved);
     EXPECT_EQ(f.FSelDTTLayer, f.FDTTTextLayer);
     EXPECT_EQ(ReadBmpFile(Path("stickers/一号.bmp").toStdString()), plain);
+    // A replaced file keeps its one entry and its tick, also when named through a link.
+    ASSERT_TRUE(QFile::link(Path("stickers"), Path("linked")));
+    const auto asked = AnswerFileDialog(Path("linked/two.JPG"));
+    f.TeBtn_DTT_Save->click();
+    EXPECT_EQ(asked->size(), 1);
     ASSERT_EQ(f.TeListBox_DTT->count(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(f.TeListBox_DTT->item(i)->text(), Path(names[i].saved));
-        EXPECT_EQ(f.TeListBox_DTT->item(i)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(f.TeListBox_DTT->item(i)->checkState(), i == 0 ? Qt::Checked : Qt::Unchecked);
     }
 
     // Cancel, and No to the overwrite question, write nothing and add nothing.
     AnswerFileDialog(QString());
     f.TeBtn_DTT_Save->click();
     WriteAll(Path("stickers/keep.bmp"), "keep");
-    const auto asked = AnswerFileDialog({Path("stickers/keep"), QString(), false});
+    const auto refused = AnswerFileDialog({Path("stickers/keep"), QString(), false});
     f.TeBtn_DTT_Save->click();
-    EXPECT_EQ(asked->size(), 1);
+    EXPECT_EQ(refused->size(), 1);
     EXPECT_EQ(ReadAll(Path("stickers/keep.bmp")), QByteArray("keep"));
     EXPECT_EQ(f.TeListBox_DTT->count(), 3);
 
@@ -256,7 +269,6 @@ TEST_F(StudioTest, SavedStickersGoToTheListAndItsButtons) {
         messages_ << text;
         return kind == MessageBox::Kind::Confirm ? answer : 1;
     });
-    f.TeListBox_DTT->item(0)->setCheckState(Qt::Checked);
     f.TeListBox_DTT->item(2)->setCheckState(Qt::Checked);
     f.TeBtn_DTTDelFile->click();
     EXPECT_EQ(f.TeListBox_DTT->count(), 3);

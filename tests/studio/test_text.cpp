@@ -3,6 +3,8 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -12,7 +14,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/codec.h"
 #include "studio/text.h"
+#include "tests/studio/dialogs.h"
 #include "tests/studio/fixture.h"
 
 namespace mv {
@@ -112,6 +116,38 @@ TEST(TextPicture, EmptyTextLongTextAndColourWithAlpha) {
     EXPECT_LT(ink.bottom(), 24);  // one line of a 16-pixel font
     // The panel's colour is drawn opaque whatever its alpha.
     EXPECT_FALSE(Bounds(longer, [](uint32_t p) { return p == 0xFF0000FFu; }).isEmpty());
+}
+
+// A font taller than the tab's picture makes the picture as high as its line: the strokes
+// below the old bottom edge are drawn, with their shadow, and none reach the new edge. A
+// small font keeps the tab's height.
+TEST(TextPicture, ALargeFontMakesThePictureAsHighAsItsLine) {
+    const struct {
+        const char* tab;
+        QSize size;
+        QPoint shadow;
+        int points;
+    } cases[] = {{"landscape", {1024, 60}, {1, 2}, 72}, {"sticker", {320, 40}, {1, 1}, 36}};
+    const QString text = QStringLiteral("天道酬勤gy");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        QFont face(QStringLiteral("宋体"));
+        face.setPixelSize(c.points * 96 / 72);
+        const int line = QFontMetrics(face).height();
+        const Bitmap32 bmp = RenderTextPicture(text, QFont(QStringLiteral("宋体"), c.points),
+                                               QColor(Qt::red), c.size, c.shadow);
+        EXPECT_EQ(bmp.width(), c.size.width());
+        EXPECT_GE(bmp.height(), line);
+        const QRect ink = Bounds(bmp, [](uint32_t p) { return (p >> 24) != 0; });
+        const QRect red = Bounds(bmp, [](uint32_t p) { return ((p >> 16) & 0xFF) != 0; });
+        EXPECT_GE(red.bottom(), c.size.height());              // below the old edge
+        EXPECT_EQ(ink.bottom(), red.bottom() + c.shadow.y());  // its shadow too
+        EXPECT_LT(ink.bottom(), bmp.height() - 1);             // and nothing cut at the new edge
+        // A small font keeps the tab's height.
+        const Bitmap32 small = RenderTextPicture(text, QFont(QStringLiteral("宋体"), c.points / 3),
+                                                 QColor(Qt::red), c.size, c.shadow);
+        EXPECT_EQ(QSize(small.width(), small.height()), c.size);
+    }
 }
 
 // The date dialog writes the chosen date into the landscape text box and closes.
@@ -246,6 +282,48 @@ TEST_F(TextTabs, OkDrawsTheTextIntoItsLayerAndSelectsIt) {
                                        c.shadow));
         EXPECT_FALSE(AllClear(b));
     }
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+// A large font: the layer takes the taller picture whole, on screen and in the saved sticker.
+TEST_F(TextTabs, ALargeFontShowsWholeInTheLayerAndTheSavedSticker) {
+    TestForm& f = Start();
+    FontDialog::setHook([](FontDialog& d) {
+        d.Font = QFont(QStringLiteral("宋体"), 72);
+        return true;
+    });
+    Click(f, "TeBtn_Text_Font");  // renders at once
+    const Bitmap32& heng = f.FHengTextLayer->bitmap();
+    EXPECT_GT(heng.height(), 60);
+    EXPECT_EQ(f.FHengTextLayer->location().size(), QSizeF(heng.width(), heng.height()));
+
+    FontDialog::setHook([](FontDialog& d) {
+        d.Font = QFont(QStringLiteral("宋体"), 36);
+        return true;
+    });
+    Click(f, "TeBtn_DTT_Font");
+    Box(f, "TeEd_DTTText")->setEditText(QStringLiteral("天道酬勤gy"));
+    f.FDTTTextLayer->setLocation(QRectF(0, 0, 320, 40));  // moved by the user to the top
+    Click(f, "TeBtn_DTTText_OK");
+    const Bitmap32 text = f.FDTTTextLayer->bitmap();
+    ASSERT_GT(text.height(), 40);
+    EXPECT_EQ(f.FDTTTextLayer->location(), QRectF(0, 0, 320, text.height()));
+    // Without the frame and the camera picture, the saved sticker shows the text layer
+    // itself over white, its lowest strokes too.
+    f.FDTTFrmLayer->setVisible(false);
+    f.FDTTPicLayer->setVisible(false);
+    QDir().mkpath(Path("stickers"));
+    AnswerFileDialog(Path("stickers/big"));
+    Click(f, "TeBtn_DTT_Save");
+    const Bitmap32 saved = ReadBmpFile(Path("stickers/big.bmp").toStdString());
+    int lowest = -1;
+    for (int y = 0; y < text.height(); ++y)
+        for (int x = 0; x < 320; ++x)
+            if ((text.at(x, y) >> 24) != 0) lowest = y;
+    ASSERT_GE(lowest, 40);
+    bool inked = false;
+    for (int x = 0; x < 320; ++x) inked |= (saved.at(x, lowest) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_TRUE(inked) << "row " << lowest;
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 
