@@ -342,6 +342,11 @@ TEST_F(StudioTest, DamagedStartPictureIsNamedAndStartupGoesOn) {
     for (int i = 0; i < f.TePageCon_DTT->count(); ++i) EXPECT_TRUE(f.TePageCon_DTT->isTabEnabled(i));
     EXPECT_EQ(f.TePic_Main_list->count(), 1);
     EXPECT_TRUE(f.FPictureCache.empty());
+    // Not opened, so not the current picture: the effects draw the sample, unasked.
+    EXPECT_TRUE(f.TePic_Main_list->selectedItems().isEmpty());
+    EXPECT_TRUE(f.TePic_Main_listShu->selectedItems().isEmpty());
+    EXPECT_NO_THROW(f.PreviewTX());
+    EXPECT_NO_THROW(f.PreviewTXShu());
 }
 
 TEST_F(StudioTest, MissingSampleLeavesTheStickerPictureInPlace) {
