@@ -25,6 +25,7 @@
 
 #include <unistd.h>
 
+#include "core/codec.h"
 #include "core/errors.h"
 #include "core/textutil.h"
 #include "platform/messagebox.h"
@@ -35,6 +36,7 @@
 #include "tests/studio/fixture.h"
 #include "studio/flash.h"
 #include "studio/framelibrary.h"
+#include "studio/thumbbrowser.h"
 
 namespace mv {
 namespace {
@@ -274,6 +276,74 @@ TEST_F(StudioTest, OffScreenPartsFollowTheFirstPaint) {
         EXPECT_TRUE(f.ImgView_EditShu->isEnabled());
         EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
         Close();
+    }
+}
+
+// What follows the first paint is still start-up: a failure there is named once and kept as
+// the start-up message, closes what it left unloaded, and the other queued pieces still run.
+TEST_F(StudioTest, WorkAfterTheFirstPaintFailsAsStartUpDoes) {
+    struct Case {
+        const char* name;
+        bool damagedPortraitFrame;  // else a queued piece that throws
+        const char* says;
+    };
+    const Case cases[] = {{"queued piece throws", false, "injected after the paint"},
+                          {"portrait start frame damaged", true, "mask"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.damagedPortraitFrame) {
+            const auto jpeg = [](int) { return EncodeJpeg(Bitmap24(64, 48)); };
+            WriteTemplateSet(work_.path(), "MvFrameS", 14, "f", jpeg, jpeg,
+                             [](int i) { return i == 0 ? std::vector<uint8_t>{'b', 'a', 'd'}
+                                                       : EncodeJpeg(Bitmap24(32, 24)); });
+        }
+        form_ = std::make_unique<TestForm>(ProgramDir());
+        form_->FormCreate();
+        TestForm& f = *form_;
+        ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        ASSERT_FALSE(f.FAfterShown.empty());
+        if (!c.damagedPortraitFrame)
+            f.FAfterShown.insert(f.FAfterShown.begin(), [] { throw Error("injected after the paint"); });
+        f.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!f.FAfterShown.empty() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
+        EXPECT_TRUE(messages_[0].contains(c.says)) << messages_[0].toStdString();
+        EXPECT_EQ(f.StartupError, messages_[0]);
+        for (ThumbBrowser* stamps : {f.YZhBrowser, f.YZhShuBrowser, f.YZhDTTBrowser})
+            EXPECT_FALSE(stamps->Cell(1)->pixmap().isNull()) << stamps->Row().Sheet;
+        EXPECT_EQ(f.FEditLayersBuilt, !c.damagedPortraitFrame);
+        EXPECT_EQ(f.ImgView_EditShu->isEnabled(), !c.damagedPortraitFrame);
+        EXPECT_EQ(f.TePageCon_Frame->isTabEnabled(0), !c.damagedPortraitFrame);
+        EXPECT_TRUE(f.Img_DTT_Main->isEnabled());
+        messages_.clear();
+        Close();
+    }
+}
+
+// The portrait frame pair is left in the folder, but nothing reads it: a copy that cannot be
+// written stops nothing and says nothing.
+TEST_F(StudioTest, ScratchCopyThatCannotBeWrittenStopsNothing) {
+    for (const char* blocked : {"tempShu.jpg", "tempShu_M.jpg"}) {
+        SCOPED_TRACE(blocked);
+        ASSERT_TRUE(QDir().mkpath(Path(blocked)));
+        TestForm& f = Start();
+        EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        EXPECT_TRUE(f.StartupError.isEmpty()) << f.StartupError.toStdString();
+        EXPECT_TRUE(f.FEditLayersBuilt && f.FStickerCanvasBuilt);
+        EXPECT_TRUE(f.ImgView_Main_Edit_Img->isEnabled());
+        EXPECT_TRUE(f.ImgView_EditShu->isEnabled());
+        for (QTabWidget* tabs : {f.TePageCon_Frame, f.TePageCon_FrameShu})
+            EXPECT_TRUE(tabs->isTabEnabled(0));
+        const QString other = QString::fromLatin1(blocked) == "tempShu.jpg" ? "tempShu_M.jpg"
+                                                                            : "tempShu.jpg";
+        EXPECT_TRUE(QFileInfo(Path(other)).isFile()) << "the other copy is still left";
+        Close();
+        ASSERT_TRUE(QDir(Path(blocked)).removeRecursively());
+        QFile::remove(Path(other));
     }
 }
 
