@@ -467,12 +467,22 @@ std::map<QString, std::pair<qint64, qint64>> Snapshot(const QString& root,
 QString Canonical(const QString& folder) { return QFileInfo(folder).canonicalFilePath(); }
 
 // Temporary files (the theme's pictures) and the record store move out of the test's
-// folder, where a user's would not be either.
-QTemporaryDir Elsewhere() {
-    QTemporaryDir dir(QFileInfo(QDir::tempPath()).absolutePath() + "/../elsewhere-XXXXXX");
+// folder, where a user's would not be either: beside it, in the temporary folder it was
+// made in.
+QTemporaryDir Elsewhere(const QString& work) {
+    QTemporaryDir dir(QFileInfo(work).absolutePath() + "/elsewhere-XXXXXX");
     qputenv("TMPDIR", dir.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     return dir;
+}
+
+// Made, and beside the test's folder.
+void ExpectBeside(const QTemporaryDir& elsewhere, const QString& work) {
+    ASSERT_TRUE(elsewhere.isValid()) << elsewhere.errorString().toStdString();
+    EXPECT_TRUE(QFileInfo(elsewhere.path()).isDir());
+    EXPECT_EQ(Canonical(QFileInfo(elsewhere.path()).absolutePath()),
+              Canonical(QFileInfo(work).absolutePath()))
+        << elsewhere.path().toStdString();
 }
 
 // The writability probe answers as the test says.
@@ -501,7 +511,8 @@ class UnwritableFolders : public StudioTest, public ::testing::WithParamInterfac
 // box and leaves an unwritable folder as it was, while a writable one is still written.
 TEST_P(UnwritableFolders, AreNamedOnceAndLeftAsTheyWere) {
     const UnwritableCase& c = GetParam();
-    const QTemporaryDir elsewhere = Elsewhere();
+    const QTemporaryDir elsewhere = Elsewhere(work_.path());
+    ASSERT_NO_FATAL_FAILURE(ExpectBeside(elsewhere, work_.path()));
     const QString programDir = c.ownProgramFolder ? Path("prog/") : ProgramDir();
     ASSERT_TRUE(QDir().mkpath(programDir));
     WriteAll(programDir + "ZorvIni.ini", "[UI]\r\nCurrPic=1\r\n");
@@ -586,7 +597,8 @@ TEST_F(StudioTest, ReadOnlyInstallationForReal) {
         EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
         return;
     }
-    const QTemporaryDir elsewhere = Elsewhere();
+    const QTemporaryDir elsewhere = Elsewhere(work_.path());
+    ASSERT_NO_FATAL_FAILURE(ExpectBeside(elsewhere, work_.path()));
     auto chmod = [&](const char* mode) {
         return QProcess::execute("chmod", {"-R", mode, work_.path()}) == 0;
     };
