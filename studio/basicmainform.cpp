@@ -84,13 +84,21 @@ void TfrmBasicMainForm::Step(const char* name) {
 }
 
 void TfrmBasicMainForm::FormCreate() {
+    StartupGuarded([this] { InitMainWindow(); });
+    DisableUnloaded();
+}
+
+bool TfrmBasicMainForm::StartupGuarded(const std::function<void()>& work) {
     try {
-        InitMainWindow();
+        work();
+        return true;
     } catch (const std::exception& e) {
         StartupError = QString::fromUtf8(e.what());
-        MessageBox::notice(this, StartupError);
+    } catch (...) {
+        StartupError = QStringLiteral("Unknown exception");
     }
-    DisableUnloaded();
+    MessageBox::notice(this, StartupError);
+    return false;
 }
 
 void TfrmBasicMainForm::DisableUnloaded() {
@@ -306,11 +314,18 @@ void TfrmBasicMainForm::LoadStartFrame() {
     CDS_FramePTShu.SetRecNo(recNo);
     const int shu = CDS_FramePTShu.RecNo() - 1;
     const FrameEntry shuFrame{FFrameShuPics->ReadEntry(shu), FFrameShuMasks->ReadEntry(shu)};
-    // The frames are read in memory, so a folder that cannot be written still shows them;
-    // the portrait pair is left in the folder as always when it can be.
+    // The frames are read in memory, so a folder that cannot be written still shows them.
+    // The portrait pair is left in the folder as always when it can be; nothing reads it
+    // back, so a copy that cannot be written (a full disk, a folder of that name) stops
+    // nothing.
     if (FScratchWritable) {
-        WriteFileAtomic(files::TempShuJpg, shuFrame.picture.data(), shuFrame.picture.size());
-        WriteFileAtomic(files::TempShuMaskJpg, shuFrame.mask.data(), shuFrame.mask.size());
+        for (const auto& [name, bytes] : {std::pair{files::TempShuJpg, &shuFrame.picture},
+                                          std::pair{files::TempShuMaskJpg, &shuFrame.mask}}) {
+            try {
+                WriteFileAtomic(name, bytes->data(), bytes->size());
+            } catch (const std::exception&) {
+            }
+        }
     }
 
     BuildEditLayers(hengFrame, shuFrame);
@@ -501,22 +516,20 @@ void TfrmBasicMainForm::AfterShown(std::function<void()> work) {
 }
 
 void TfrmBasicMainForm::RunAfterShown() {
-    for (auto& work : std::exchange(FAfterShown, {})) work();
+    // Still start-up, only later: a failure is named as one and closes what it left
+    // unloaded. Each piece stands alone, so the others still run.
+    for (auto& work : std::exchange(FAfterShown, {}))
+        if (!StartupGuarded(work)) DisableUnloaded();
 }
 
 void TfrmBasicMainForm::LoadPendingShuFrame() {
     if (!FPendingShuFrame) return;
     const FrameEntry shu = std::move(*FPendingShuFrame);
     FPendingShuFrame.reset();
-    try {
-        Shu.FrmLayer->setBitmap(LoadMaskedFrame(shu.picture, shu.mask, FScreenHeight, FScreenWidth));
-    } catch (const std::exception& e) {
-        // As a frame that fails while the window builds: named once, the edit views closed.
-        FEditLayersBuilt = false;
-        StartupError = QString::fromUtf8(e.what());
-        MessageBox::notice(this, StartupError);
-        DisableUnloaded();
-    }
+    // As a frame that fails while the window builds: the edit views close.
+    FEditLayersBuilt = false;
+    Shu.FrmLayer->setBitmap(LoadMaskedFrame(shu.picture, shu.mask, FScreenHeight, FScreenWidth));
+    FEditLayersBuilt = true;
 }
 
 QRectF TfrmBasicMainForm::PictureWindow(bool landscape) const {

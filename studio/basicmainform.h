@@ -126,6 +126,8 @@ public:
     std::function<void(const char* step)> StepHook;
     // The message of the step that failed at start-up, empty when all ran.
     QString StartupError;
+    // Runs a piece of start-up; a failure is kept as StartupError and shown. False then.
+    bool StartupGuarded(const std::function<void()>& work);
     // Start-up work for what is off screen at the first paint runs right behind that paint
     // (at once when the window is already shown), in the order given. Where no window is
     // shown RunAfterShown runs it by hand.

@@ -120,7 +120,15 @@ void TfrmBasicMainForm_Action::LoadStartFrame() {
         // A damaged remembered picture is named once; the sticker canvas and the rest of
         // start-up go on without it.
         Guarded(this, [&] {
-            CacheSelectedPicture();
+            try {
+                CacheSelectedPicture();
+            } catch (...) {
+                // Not opened, so not the current picture either.
+                for (QListWidget* list : {TePic_Main_list, TePic_Main_listShu})
+                    ReselectOpened(list);
+                throw;
+            }
+            for (QListWidget* list : {TePic_Main_list, TePic_Main_listShu}) MarkOpened(list);
             const int heng = TePgCon_Main->indexOf(TePgCon_Sheet_Edit);
             const int shu = TePgCon_Main->indexOf(TePgCon_Sheet_EditShu);
             // The browsers show the pages their fields name; a page field holds the page

@@ -1,6 +1,7 @@
 // Action layer: the window that is created and shown, with the handlers of every tab.
 #pragma once
 #include <QColor>
+#include <QPersistentModelIndex>
 #include <QFont>
 #include <QStringList>
 
@@ -285,8 +286,16 @@ public:
     void DeleteTickedPictures(QListWidget* list);
     void RestorePicturePlace(EditCanvas& canvas, bool landscape);
     void SelectPictureLayer(EditCanvas& canvas);
-    // Opens the first selected picture of the landscape (or portrait) list by its shape.
+    // Opens the first selected picture of the landscape (or portrait) list by its shape. A
+    // picture that cannot be read changes nothing but puts the list back on its opened entry.
     void OpenPicture(bool fromShu);
+    // The entry of each list last opened, kept across insertions and removals (invalid when
+    // none is or when it was removed).
+    QPersistentModelIndex FOpenedEntry, FOpenedEntryShu;
+    QPersistentModelIndex& OpenedEntry(QListWidget* list);
+    // Marks the list's selected entry as opened; a failed open selects it again.
+    void MarkOpened(QListWidget* list);
+    void ReselectOpened(QListWidget* list);
     void BrowsePicture(PictureStep step);
     // The landscape previews, when the effects sheet is the one shown.
     void PreviewShownTX();

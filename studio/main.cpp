@@ -44,7 +44,7 @@ int ProgramMain(QApplication& app) {
     splash.close();
     // Without a window manager a maximised state is not applied; take the screen ourselves.
     if (QScreen* screen = form.screen()) form.setGeometry(screen->availableGeometry());
-    mv::AfterFirstPaint::Run(&form, [&] { date = std::make_unique<mv::TFrm_Date>(form.TeEd_Text); });
+    form.AfterShown([&] { date = std::make_unique<mv::TFrm_Date>(form.TeEd_Text); });
     mv::AfterFirstPaint::QuitIfAsked(&form);  // installed last, so it runs first
     form.showMaximized();
     return app.exec();

@@ -262,11 +262,40 @@ void Form::SelectPictureLayer(EditCanvas& canvas) {
 
 // ---- opening by shape ----
 
+QPersistentModelIndex& Form::OpenedEntry(QListWidget* list) {
+    return list == TePic_Main_listShu ? FOpenedEntryShu : FOpenedEntry;
+}
+
+void Form::MarkOpened(QListWidget* list) {
+    const int row = FirstSelectedRow(list);
+    OpenedEntry(list) =
+        row >= 0 ? QPersistentModelIndex(list->model()->index(row, 0)) : QPersistentModelIndex();
+}
+
+void Form::ReselectOpened(QListWidget* list) {
+    const QPersistentModelIndex& opened = OpenedEntry(list);
+    if (opened.isValid()) {
+        list->setCurrentRow(opened.row(), QItemSelectionModel::ClearAndSelect);
+        list->scrollToItem(list->item(opened.row()));
+    } else {
+        list->clearSelection();
+        list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+}
+
 void Form::OpenPicture(bool fromShu) {
     BusyCursor busy;
     QListWidget* own = fromShu ? TePic_Main_listShu : TePic_Main_list;
     QListWidget* other = fromShu ? TePic_Main_list : TePic_Main_listShu;
-    const CachedListPicture* picture = CachedPicture(own);
+    const CachedListPicture* picture = nullptr;
+    try {
+        picture = CachedPicture(own);
+    } catch (...) {
+        // Nothing was opened: the picture on screen stays the one the effects, the previews
+        // and the restore cell work on, and the list says so.
+        ReselectOpened(own);
+        throw;
+    }
     if (!picture) return;
     const int row = FirstSelectedRow(own);
     // The file's shape: a reduced decode may round a nearly square picture to a square one.
@@ -281,11 +310,14 @@ void Form::OpenPicture(bool fromShu) {
         }
         SelectPictureLayer(wide ? Heng : Shu);
         FCurrPic = 1;
+        MarkOpened(own);
         if (wide) PreviewShownTX();
         return;
     }
     DeselectAllItems(other);
     if (QListWidgetItem* item = other->item(row)) item->setSelected(true);
+    MarkOpened(own);
+    MarkOpened(other);
     if (wide) {
         LoadHengPicture(FHengPicLayer);
     } else {

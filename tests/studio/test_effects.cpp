@@ -221,6 +221,83 @@ TEST_F(EffectsTest, PreviewsFollowEveryWayTheSheetComesIntoView) {
     }
 }
 
+// A listed picture that cannot be read (cut short, or deleted since it was listed) is named
+// once and leaves the shown picture current: the list points back at it, "特效" draws the
+// same previews without a further message, and an effect works on the shown picture.
+TEST_F(EffectsTest, FailedOpenLeavesTheShownPictureCurrent) {
+    struct Case {
+        const char* name;
+        bool portrait;
+        bool truncated;  // else deleted
+    };
+    const Case cases[] = {{"landscape, truncated JPEG", false, true},
+                          {"landscape, deleted file", false, false},
+                          {"portrait, truncated JPEG", true, true},
+                          {"portrait, deleted file", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestForm& f = Start();
+        f.show();
+        const QString good = c.portrait ? Picture("tall.bmp", 90, 120, true)
+                                        : Picture("wide.bmp", 160, 120, true);
+        const QString bad = Path(c.truncated ? "cut.jpg" : "gone.jpg");
+        Bitmap24 whole(c.portrait ? 90 : 160, 120);
+        WriteJpegFile(NativePath(bad), whole);
+        Choose({good, bad});
+        QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+        if (c.truncated) {
+            const QByteArray bytes = ReadAll(bad);
+            WriteAll(bad, bytes.left(bytes.size() / 2));
+        } else {
+            ASSERT_TRUE(QFile::remove(bad));
+        }
+        QListWidget* list = c.portrait ? f.TePic_Main_listShu : f.TePic_Main_list;
+        QTabWidget* tabs = c.portrait ? f.TePageCon_FrameShu : f.TePageCon_Frame;
+        QWidget* effects = c.portrait ? f.TeTabSheet3 : f.TeTeXiaoFrm_Sheet;
+        ThumbBrowser& browser = c.portrait ? *f.TXShuBrowser : *f.TXBrowser;
+        BitmapLayer* layer = c.portrait ? f.FShuPicLayer : f.FHengPicLayer;
+        Open(f.TePic_Main_list, 0);  // a tall one moves on to the portrait page
+        ASSERT_EQ(f.FZorvStyle, c.portrait ? 0 : 1);
+        const Bitmap32 plain = layer->bitmap();
+
+        tabs->setCurrentWidget(effects);
+        Settle();
+        std::vector<Bitmap32> before;
+        for (int cell = 0; cell <= 7; ++cell)
+            before.push_back(Shown(cell ? browser.Cell(cell) : browser.NoneCell()));
+        ASSERT_EQ(before[0], StretchNearest(ReadPictureFile(NativePath(good)),
+                                            c.portrait ? 60 : 80, c.portrait ? 80 : 60));
+        tabs->setCurrentIndex(0);
+        Settle();
+        ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+
+        Open(list, 1);
+        ASSERT_EQ(messages_.size(), 1);
+        EXPECT_TRUE(messages_[0].contains(bad)) << messages_[0].toStdString();
+        EXPECT_EQ(layer->bitmap(), plain);
+        EXPECT_EQ(Selected(list), QList<int>{0}) << "the shown entry is the current one again";
+
+        tabs->setCurrentWidget(effects);
+        Settle();
+        EXPECT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
+        const QStringList& names = c.portrait ? f.TXShuPageNames : f.TXPageNames;
+        for (int cell = 0; cell <= 7; ++cell) {
+            if (cell && names[cell - 1] == QStringLiteral("油画效果")) continue;  // random draws
+            EXPECT_EQ(Shown(cell ? browser.Cell(cell) : browser.NoneCell()), before[cell])
+                << "cell " << cell;
+        }
+
+        c.portrait ? f.ApplyTXShu(0) : f.ApplyTX(0);
+        EXPECT_EQ(layer->bitmap(), Effect(names[0].toUtf8().constData(), plain));
+        EXPECT_NE(layer->bitmap(), plain);
+        EXPECT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
+        messages_.clear();
+        Close();
+        QFile::remove(Path("ZorvIni.ini"));
+        QFile::remove(Path("SelectFile.txt"));
+    }
+}
+
 // A landscape picture opened from the portrait list shows the landscape sheet and draws its
 // previews at once; the show that comes with it draws nothing more.
 TEST_F(EffectsTest, ASheetSwitchDrawsThePreviewsOnce) {

@@ -25,6 +25,7 @@
 
 #include <unistd.h>
 
+#include "core/codec.h"
 #include "core/errors.h"
 #include "core/textutil.h"
 #include "platform/messagebox.h"
@@ -35,6 +36,7 @@
 #include "tests/studio/fixture.h"
 #include "studio/flash.h"
 #include "studio/framelibrary.h"
+#include "studio/thumbbrowser.h"
 
 namespace mv {
 namespace {
@@ -277,6 +279,74 @@ TEST_F(StudioTest, OffScreenPartsFollowTheFirstPaint) {
     }
 }
 
+// What follows the first paint is still start-up: a failure there is named once and kept as
+// the start-up message, closes what it left unloaded, and the other queued pieces still run.
+TEST_F(StudioTest, WorkAfterTheFirstPaintFailsAsStartUpDoes) {
+    struct Case {
+        const char* name;
+        bool damagedPortraitFrame;  // else a queued piece that throws
+        const char* says;
+    };
+    const Case cases[] = {{"queued piece throws", false, "injected after the paint"},
+                          {"portrait start frame damaged", true, "mask"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.damagedPortraitFrame) {
+            const auto jpeg = [](int) { return EncodeJpeg(Bitmap24(64, 48)); };
+            WriteTemplateSet(work_.path(), "MvFrameS", 14, "f", jpeg, jpeg,
+                             [](int i) { return i == 0 ? std::vector<uint8_t>{'b', 'a', 'd'}
+                                                       : EncodeJpeg(Bitmap24(32, 24)); });
+        }
+        form_ = std::make_unique<TestForm>(ProgramDir());
+        form_->FormCreate();
+        TestForm& f = *form_;
+        ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        ASSERT_FALSE(f.FAfterShown.empty());
+        if (!c.damagedPortraitFrame)
+            f.FAfterShown.insert(f.FAfterShown.begin(), [] { throw Error("injected after the paint"); });
+        f.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!f.FAfterShown.empty() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
+        EXPECT_TRUE(messages_[0].contains(c.says)) << messages_[0].toStdString();
+        EXPECT_EQ(f.StartupError, messages_[0]);
+        for (ThumbBrowser* stamps : {f.YZhBrowser, f.YZhShuBrowser, f.YZhDTTBrowser})
+            EXPECT_FALSE(stamps->Cell(1)->pixmap().isNull()) << stamps->Row().Sheet;
+        EXPECT_EQ(f.FEditLayersBuilt, !c.damagedPortraitFrame);
+        EXPECT_EQ(f.ImgView_EditShu->isEnabled(), !c.damagedPortraitFrame);
+        EXPECT_EQ(f.TePageCon_Frame->isTabEnabled(0), !c.damagedPortraitFrame);
+        EXPECT_TRUE(f.Img_DTT_Main->isEnabled());
+        messages_.clear();
+        Close();
+    }
+}
+
+// The portrait frame pair is left in the folder, but nothing reads it: a copy that cannot be
+// written stops nothing and says nothing.
+TEST_F(StudioTest, ScratchCopyThatCannotBeWrittenStopsNothing) {
+    for (const char* blocked : {"tempShu.jpg", "tempShu_M.jpg"}) {
+        SCOPED_TRACE(blocked);
+        ASSERT_TRUE(QDir().mkpath(Path(blocked)));
+        TestForm& f = Start();
+        EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        EXPECT_TRUE(f.StartupError.isEmpty()) << f.StartupError.toStdString();
+        EXPECT_TRUE(f.FEditLayersBuilt && f.FStickerCanvasBuilt);
+        EXPECT_TRUE(f.ImgView_Main_Edit_Img->isEnabled());
+        EXPECT_TRUE(f.ImgView_EditShu->isEnabled());
+        for (QTabWidget* tabs : {f.TePageCon_Frame, f.TePageCon_FrameShu})
+            EXPECT_TRUE(tabs->isTabEnabled(0));
+        const QString other = QString::fromLatin1(blocked) == "tempShu.jpg" ? "tempShu_M.jpg"
+                                                                            : "tempShu.jpg";
+        EXPECT_TRUE(QFileInfo(Path(other)).isFile()) << "the other copy is still left";
+        Close();
+        ASSERT_TRUE(QDir(Path(blocked)).removeRecursively());
+        QFile::remove(Path(other));
+    }
+}
+
 TEST_F(StudioTest, FailedStepEndsStartupButLeavesASafeWindow) {
     WriteAll(Path("SelectFile.txt"), (Path("TXSample.jpg") + "\r\n").toUtf8());
     WriteAll(Path("ZorvIni.ini"), "[UI]\r\nCurrPic=1\r\n");
@@ -342,6 +412,11 @@ TEST_F(StudioTest, DamagedStartPictureIsNamedAndStartupGoesOn) {
     for (int i = 0; i < f.TePageCon_DTT->count(); ++i) EXPECT_TRUE(f.TePageCon_DTT->isTabEnabled(i));
     EXPECT_EQ(f.TePic_Main_list->count(), 1);
     EXPECT_TRUE(f.FPictureCache.empty());
+    // Not opened, so not the current picture: the effects draw the sample, unasked.
+    EXPECT_TRUE(f.TePic_Main_list->selectedItems().isEmpty());
+    EXPECT_TRUE(f.TePic_Main_listShu->selectedItems().isEmpty());
+    EXPECT_NO_THROW(f.PreviewTX());
+    EXPECT_NO_THROW(f.PreviewTXShu());
 }
 
 TEST_F(StudioTest, MissingSampleLeavesTheStickerPictureInPlace) {
@@ -392,12 +467,22 @@ std::map<QString, std::pair<qint64, qint64>> Snapshot(const QString& root,
 QString Canonical(const QString& folder) { return QFileInfo(folder).canonicalFilePath(); }
 
 // Temporary files (the theme's pictures) and the record store move out of the test's
-// folder, where a user's would not be either.
-QTemporaryDir Elsewhere() {
-    QTemporaryDir dir(QFileInfo(QDir::tempPath()).absolutePath() + "/../elsewhere-XXXXXX");
+// folder, where a user's would not be either: beside it, in the temporary folder it was
+// made in.
+QTemporaryDir Elsewhere(const QString& work) {
+    QTemporaryDir dir(QFileInfo(work).absolutePath() + "/elsewhere-XXXXXX");
     qputenv("TMPDIR", dir.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     return dir;
+}
+
+// Made, and beside the test's folder.
+void ExpectBeside(const QTemporaryDir& elsewhere, const QString& work) {
+    ASSERT_TRUE(elsewhere.isValid()) << elsewhere.errorString().toStdString();
+    EXPECT_TRUE(QFileInfo(elsewhere.path()).isDir());
+    EXPECT_EQ(Canonical(QFileInfo(elsewhere.path()).absolutePath()),
+              Canonical(QFileInfo(work).absolutePath()))
+        << elsewhere.path().toStdString();
 }
 
 // The writability probe answers as the test says.
@@ -426,7 +511,8 @@ class UnwritableFolders : public StudioTest, public ::testing::WithParamInterfac
 // box and leaves an unwritable folder as it was, while a writable one is still written.
 TEST_P(UnwritableFolders, AreNamedOnceAndLeftAsTheyWere) {
     const UnwritableCase& c = GetParam();
-    const QTemporaryDir elsewhere = Elsewhere();
+    const QTemporaryDir elsewhere = Elsewhere(work_.path());
+    ASSERT_NO_FATAL_FAILURE(ExpectBeside(elsewhere, work_.path()));
     const QString programDir = c.ownProgramFolder ? Path("prog/") : ProgramDir();
     ASSERT_TRUE(QDir().mkpath(programDir));
     WriteAll(programDir + "ZorvIni.ini", "[UI]\r\nCurrPic=1\r\n");
@@ -511,7 +597,8 @@ TEST_F(StudioTest, ReadOnlyInstallationForReal) {
         EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
         return;
     }
-    const QTemporaryDir elsewhere = Elsewhere();
+    const QTemporaryDir elsewhere = Elsewhere(work_.path());
+    ASSERT_NO_FATAL_FAILURE(ExpectBeside(elsewhere, work_.path()));
     auto chmod = [&](const char* mode) {
         return QProcess::execute("chmod", {"-R", mode, work_.path()}) == 0;
     };
