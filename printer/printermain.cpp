@@ -193,6 +193,10 @@ void TFrmPrinterMain::ApplyPrinterSkin() {
     }
     // A style the container does not hold shows entry 0; the hue is taken modulo 360.
     ApplySkinStyle(*TeEng_Main, QStringLiteral("Skin/Skin.vlix"), index, hue);
+    // The skin makes the list's rows taller and the list itself shorter after it scrolled to
+    // its current entry, which would slide out of sight: the layout settles first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QListWidgetItem* current = TeList_Map->currentItem()) TeList_Map->scrollToItem(current);
 }
 
 void TFrmPrinterMain::RegisterPrinterPath() {

@@ -402,3 +402,52 @@ TEST_F(PrinterTest, ToolBarSheetsAndPanelsCarryTheirCaptions) {
 
 }  // namespace
 }  // namespace mv::testing
+
+namespace mv::testing {
+namespace {
+
+// The skin makes the list's rows taller: the current entry of a long list must stay in sight,
+// as it must when a picture is picked on the page or opened while the list is hidden.
+TEST_F(PrinterTest, TheCurrentEntryOfALongListIsInSight) {
+    if (!QFile::exists("Skin/Skin.vlix")) GTEST_SKIP() << "no demo skin container at " DEMO_MASTER;
+    QByteArray list = "Skin=0\r\nTemp=0\r\n";
+    for (int i = 0; i < 30; ++i) {
+        const QString name = QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        WriteJpeg(Path(name), 16, 12, 0x808080);
+        list += name.toUtf8() + "\r\n";
+    }
+    WriteList(list);
+    TFrmPrinterMain& f = Start({"OpenList.txt"});
+    ASSERT_EQ(f.Pictures().size(), 30u);
+    auto ExpectInSight = [&](int row) {
+        QApplication::processEvents();
+        ASSERT_EQ(f.TeList_Map->currentRow(), row);
+        EXPECT_EQ(f.CurrentIndex(), row);
+        const QRect entry = f.TeList_Map->visualItemRect(f.TeList_Map->currentItem());
+        EXPECT_TRUE(f.TeList_Map->viewport()->rect().contains(entry))
+            << "entry at y " << entry.y() << ".." << entry.bottom() << ", list shows 0.."
+            << f.TeList_Map->viewport()->height() - 1;
+    };
+    {
+        SCOPED_TRACE("list of 30 read at start");
+        ExpectInSight(29);
+    }
+    {
+        SCOPED_TRACE("a picture picked on the page with the right button");
+        for (int i = 0; i < 30; ++i) f.Pictures()[i].layer->setLocation(QRectF(120 * i, 100, 100, 100));
+        f.TeList_Map->scrollToTop();
+        SendMouse(f.ImgView, QEvent::MouseButtonPress, QPointF(120 * 27 + 50, 150), Qt::RightButton);
+        ExpectInSight(27);
+    }
+    {
+        SCOPED_TRACE("a picture opened while the list is hidden");
+        f.TeList_Map->scrollToTop();
+        f.TePageCon->setCurrentWidget(f.TeSht_Web);
+        f.AddListedPicture("p05.jpg");
+        f.TePageCon->setCurrentWidget(f.TeSht_PrintEdit);
+        ExpectInSight(30);
+    }
+}
+
+}  // namespace
+}  // namespace mv::testing
