@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/codec.h"
+#include "core/dataobject.h"
 #include "core/errors.h"
 #include "core/textutil.h"
 
@@ -76,18 +77,9 @@ std::string_view ValueOf(std::string_view line) {
     return eq == std::string_view::npos ? std::string_view() : Trim(line.substr(eq + 1));
 }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 bool IsHeaderLine(std::string_view line) {
     const std::string_view name = NameOf(line);
-    return SameLetters(name, "Skin") || SameLetters(name, "Temp");
+    return SameText(name, "Skin") || SameText(name, "Temp");
 }
 
 // "Width=800", "Height=-2": a setting of another program, which no picture path looks like.
