@@ -165,9 +165,8 @@ void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileNam
         ShowPictureErrors(
             QStringLiteral("“%1”不是打印列表文件：第 %2 行“%3”是一项设置，不是图片"
                            "（第 1、2 行应为 Skin= 和 Temp=）。文件没有读取，也没有删除。")
-                .arg(fileName)
-                .arg(list.settingLine)
-                .arg(QString::fromStdString(list.setting)),
+                .arg(fileName, QString::number(list.settingLine),
+                     QString::fromStdString(list.setting)),
             {});
         return;
     }
