@@ -1,10 +1,13 @@
 #include "core/handofflist.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
 #include "core/codec.h"
+#include "core/dataobject.h"
 #include "core/errors.h"
+#include "core/textutil.h"
 
 namespace mv {
 
@@ -21,16 +24,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     }
     if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
-}
-
-bool IsBlank(std::string_view line) {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
 // Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
@@ -68,19 +61,40 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-// The text before a header line's first "=", without surrounding blanks.
-std::string_view HeaderName(std::string_view line) {
-    return Trim(line.substr(0, line.find('=')));
+struct Line {
+    std::string_view text;
+    int number;  // in the file, from 1
+};
+
+// The text before the line's first "=", without surrounding blanks; empty without "=".
+std::string_view NameOf(std::string_view line) {
+    const auto eq = line.find('=');
+    return eq == std::string_view::npos ? std::string_view() : Trim(line.substr(0, eq));
 }
 
-// The whole number after the line's first "="; the line's name is not checked.
-bool HeaderValue(std::string_view line, int& value, std::string& error) {
+std::string_view ValueOf(std::string_view line) {
     const auto eq = line.find('=');
-    if (eq == std::string_view::npos) {
-        error = std::string("'").append(line).append("' has no '='");
-        return false;
-    }
-    const std::string_view digits = Trim(line.substr(eq + 1));
+    return eq == std::string_view::npos ? std::string_view() : Trim(line.substr(eq + 1));
+}
+
+bool IsHeaderLine(std::string_view line) {
+    const std::string_view name = NameOf(line);
+    return SameText(name, "Skin") || SameText(name, "Temp");
+}
+
+// "Width=800", "Height=-2": a setting of another program, which no picture path looks like.
+// "a=b.jpg" names a picture.
+bool IsSetting(std::string_view line) {
+    if (NameOf(line).empty() || IsHeaderLine(line)) return false;
+    std::string_view digits = ValueOf(line);
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    return !digits.empty() &&
+           digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The whole number after a header line's "="; false with the reason when there is none.
+bool HeaderValue(std::string_view line, int& value, std::string& error) {
+    const std::string_view digits = ValueOf(line);
     const char* end = digits.data() + digits.size();
     const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
     if (digits.empty() || ec != std::errc() || ptr != end) {
@@ -99,22 +113,58 @@ HandOffList ParseHandOffList(std::string_view text) {
         throw HandOffListRefused(Reason::ZeroByte, "The list holds a zero byte");
     if (!IsUtf8(text)) throw HandOffListRefused(Reason::NotText, "The list is not UTF-8 text");
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::vector<std::string_view> lines;
-    for (std::string_view line : SplitLines(text))
-        if (!IsBlank(line)) lines.push_back(line);
+    std::vector<Line> lines;
+    int number = 0;
+    for (std::string_view line : SplitLines(text)) {
+        ++number;
+        if (!Trim(line).empty()) lines.push_back({line, number});
+    }
 
     HandOffList list;
-    int skin = -1, hue = -1;
-    if (lines.size() < 2) {
-        list.headerError = "The list holds " + std::to_string(lines.size()) +
-                           " header lines, two are needed (Skin=, Temp=)";
-    } else if (HeaderValue(lines[0], skin, list.headerError) &&
-               HeaderValue(lines[1], hue, list.headerError)) {
-        list.skinIndex = skin;
-        list.skinHue = hue;
-        list.ownHeader = HeaderName(lines[0]) == "Skin" && HeaderName(lines[1]) == "Temp";
+    const std::size_t head = std::min<std::size_t>(2, lines.size());
+    std::size_t headerLines = 0;
+    for (std::size_t i = 0; i < head; ++i) headerLines += IsHeaderLine(lines[i].text);
+    std::size_t first = 0;  // the first picture line
+    if (headerLines == 2) {
+        int skin = -1, hue = -1;
+        first = 2;
+        if (HeaderValue(lines[0].text, skin, list.headerError) &&
+            HeaderValue(lines[1].text, hue, list.headerError)) {
+            list.skinIndex = skin;
+            list.skinHue = hue;
+            const bool own = NameOf(lines[0].text) == "Skin" && NameOf(lines[1].text) == "Temp";
+            list.kind = own ? HandOffKind::Studio : HandOffKind::OtherHeader;
+        } else {
+            list.kind = HandOffKind::BadHeader;
+        }
+    } else if (headerLines == 1) {
+        // One header line and a picture or a setting beside it.
+        list.kind = HandOffKind::BadHeader;
+        const Line& header = IsHeaderLine(lines[0].text) ? lines[0] : lines[1];
+        int value;
+        if (HeaderValue(header.text, value, list.headerError)) {
+            list.headerError = std::string("'").append(header.text).append(
+                "' stands alone, two header lines are needed (Skin=, Temp=)");
+        }
+        for (std::size_t i = 0; i < head; ++i) {
+            if (&lines[i] == &header) continue;
+            if (IsSetting(lines[i].text))
+                list.headerError += std::string("; '").append(lines[i].text).append(
+                    "' is not a header line");
+            else
+                list.pictures.emplace_back(lines[i].text);
+        }
+        first = head;
+    } else {
+        for (std::size_t i = 0; i < head; ++i) {
+            if (!IsSetting(lines[i].text)) continue;
+            list.kind = HandOffKind::Settings;
+            list.setting = lines[i].text;
+            list.settingLine = lines[i].number;
+            return list;
+        }
     }
-    for (std::size_t i = 2; i < lines.size(); ++i) list.pictures.emplace_back(lines[i]);
+    for (std::size_t i = first; i < lines.size(); ++i) list.pictures.emplace_back(lines[i].text);
     return list;
 }
 

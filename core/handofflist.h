@@ -12,16 +12,34 @@
 
 namespace mv {
 
+// What a list's first two lines (blank lines left out) make of it.
+enum class HandOffKind {
+    // "Skin=" then "Temp=" with whole numbers: the studio's own list, done with once read.
+    Studio,
+    // Skin and Temp lines in another order or letter case: each value taken by position, but
+    // the file is the user's.
+    OtherHeader,
+    // A Skin or Temp line without its whole number or without the other one: no skin values,
+    // headerError says why.
+    BadHeader,
+    // No Skin or Temp line: a list of pictures written by hand, every line a picture.
+    Pictures,
+    // A "name=number" line of another name: a settings file, not a list of pictures. Nothing
+    // of it is read; setting names the line.
+    Settings,
+};
+
 struct HandOffList {
-    // -1 when the header could not be read (headerError then says why).
+    HandOffKind kind = HandOffKind::Pictures;
+    // From the header of Studio and OtherHeader; -1 otherwise.
     int skinIndex = -1;
     int skinHue = -1;
-    std::string headerError;
-    // The header is the one the studio writes: "Skin=" and "Temp=" with whole numbers in
-    // lines 1 and 2. Only such a list has done its work once read; a lookalike is the
-    // user's own file.
-    bool ownHeader = false;
-    std::vector<std::string> pictures;  // in file order, blank lines left out
+    std::string headerError;  // BadHeader: the header line at fault and why
+    std::string setting;      // Settings: the line that makes the file a settings file
+    int settingLine = 0;      // its number in the file, from 1
+    // In file order, blank lines left out: lines 1 and 2 too when they are neither header
+    // lines nor settings.
+    std::vector<std::string> pictures;
 };
 
 // A thousand pictures with paths of the longest length the system allows, and the header.
@@ -39,10 +57,9 @@ private:
     Reason reason_;
 };
 
-// The two header lines are taken by position, each with the integer after its own first
-// "="; a missing line, a missing "=" or a value that is not a whole number gives
-// headerError. Picture lines are read in either case. Text holding a zero byte or that is
-// not UTF-8 is refused with HandOffListRefused.
+// A line is a Skin or Temp line by the name before its first "=" (any letter case); each of
+// the two takes the whole number after its own "=". Text holding a zero byte or that is not
+// UTF-8 is refused with HandOffListRefused.
 HandOffList ParseHandOffList(std::string_view text);
 // Throws mv::FileError naming the file when it cannot be read, and HandOffListRefused
 // naming it when it is larger than kMaxHandOffListBytes (checked before reading) or is

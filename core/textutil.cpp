@@ -123,11 +123,15 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
+}  // namespace
+
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
     return s;
 }
+
+namespace {
 
 // Reads the attributes of one tag, from just after its name to its '>', into name/value
 // pairs with lower-case names; returns the position after the tag.

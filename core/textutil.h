@@ -11,6 +11,9 @@ namespace mv {
 // Splits Text at every occurrence of Delim; empty pieces are dropped, blanks kept.
 std::vector<std::string> SplitString(std::string_view text, std::string_view delim);
 
+// S without the blanks, tabs, line breaks and form feeds at either end.
+std::string_view Trim(std::string_view s);
+
 // A divided by B rounded up for A >= 0, B > 0; 0 for a negative A. B must not be 0.
 int CeilDiv(int a, int b);
 

@@ -160,19 +160,34 @@ void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileNam
                           {});
         return;
     }
+    if (list.kind == HandOffKind::Settings) {
+        // Another program's settings: none of its lines is a picture, its numbers no skin.
+        ShowPictureErrors(
+            QStringLiteral("“%1”不是打印列表文件：第 %2 行“%3”是一项设置，不是图片"
+                           "（第 1、2 行应为 Skin= 和 Temp=）。文件没有读取，也没有删除。")
+                .arg(fileName, QString::number(list.settingLine),
+                     QString::fromStdString(list.setting)),
+            {});
+        return;
+    }
     FSkinIndex = list.skinIndex;
     FSkinHue = list.skinHue;
     // Only the studio's own list has done its work once read; anything else may be the
-    // user's file and stays where it is.
+    // user's file and stays where it is. A list of pictures without a header is read whole,
+    // with the default skin.
     QString lead;
-    if (!list.headerError.empty()) {
-        lead = QStringLiteral("打印列表文件“%1”的皮肤设置无法读取：%2。文件没有删除。")
-                   .arg(fileName, QString::fromStdString(list.headerError));
-    } else if (!list.ownHeader) {
-        lead = QStringLiteral("“%1”不是打印列表文件（第 1、2 行应为 Skin= 和 Temp=），文件没有删除。")
-                   .arg(fileName);
-    } else {
-        QFile::remove(fileName);
+    switch (list.kind) {
+        case HandOffKind::Studio: QFile::remove(fileName); break;
+        case HandOffKind::BadHeader:
+            lead = QStringLiteral("打印列表文件“%1”的皮肤设置无法读取：%2。文件没有删除。")
+                       .arg(fileName, QString::fromStdString(list.headerError));
+            break;
+        case HandOffKind::OtherHeader:
+            lead = QStringLiteral("“%1”不是打印列表文件（第 1、2 行应为 Skin= 和 Temp=），文件没有删除。")
+                       .arg(fileName);
+            break;
+        case HandOffKind::Pictures:
+        case HandOffKind::Settings: break;
     }
     QStringList errors;
     for (const std::string& line : list.pictures) {
@@ -193,6 +208,10 @@ void TFrmPrinterMain::ApplyPrinterSkin() {
     }
     // A style the container does not hold shows entry 0; the hue is taken modulo 360.
     ApplySkinStyle(*TeEng_Main, QStringLiteral("Skin/Skin.vlix"), index, hue);
+    // The skin makes the list's rows taller and the list itself shorter after it scrolled to
+    // its current entry, which would slide out of sight: the layout settles first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QListWidgetItem* current = TeList_Map->currentItem()) TeList_Map->scrollToItem(current);
 }
 
 void TFrmPrinterMain::RegisterPrinterPath() {

@@ -12,52 +12,74 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using Kind = HandOffKind;
+
 struct ParseCase {
     const char* name;
     std::string text;
+    Kind kind;
     int skin, hue;
-    bool headerError;
-    bool own;  // the studio's own header: the list may be deleted once read
     std::vector<std::string> pictures;
+    const char* inError = "";  // headerError, or the setting that makes a settings file
+    int settingLine = 0;
 };
 
-TEST(HandOffList, ParsesHeaderAndPictures) {
+TEST(HandOffList, FirstTwoLinesDecideWhatTheListIs) {
     const std::string chinese = "/home/用户/图片 1.jpg";
     const ParseCase cases[] = {
-        {"crlf", "Skin=4\r\nTemp=60\r\na.jpg\r\nb.bmp\r\n", 4, 60, false, true, {"a.jpg", "b.bmp"}},
-        {"lf", "Skin=4\nTemp=60\na.jpg", 4, 60, false, true, {"a.jpg"}},
-        {"cr", "Skin=4\rTemp=60\ra.jpg\r", 4, 60, false, true, {"a.jpg"}},
-        {"bom and chinese path", "\xEF\xBB\xBFSkin=0\r\nTemp=0\r\n" + chinese + "\r\n", 0, 0,
-         false, true, {chinese}},
-        {"two lines only", "Skin=3\r\nTemp=30\r\n", 3, 30, false, true, {}},
-        {"blank lines skipped", "\r\nSkin=1\r\n\r\nTemp=90\r\n  \r\na.jpg\r\n\r\nb.jpg\r\n", 1, 90,
-         false, true, {"a.jpg", "b.jpg"}},
-        {"blanks around the name", " Skin =1\r\nTemp= 2\r\n", 1, 2, false, true, {}},
-        // Values by position whatever the names; only Skin then Temp is the studio's header.
-        {"names not checked, by position", "Temp=2\r\nSkin=30\r\n", 2, 30, false, false, {}},
-        // Each line gives its own value, not the first line of the same name.
-        {"same name twice", "Skin=4\r\nSkin=7\r\n", 4, 7, false, false, {}},
-        {"key=number lookalike", "Width=800\r\nHeight=600\r\nName=foo\r\n", 800, 600, false, false,
-         {"Name=foo"}},
-        {"other letter case", "skin=1\r\ntemp=2\r\n", 1, 2, false, false, {}},
-        {"path with =", "Skin=0\r\nTemp=0\r\n/tmp/a=b.jpg\r\n", 0, 0, false, true, {"/tmp/a=b.jpg"}},
-        {"minus one", "Skin=-1\r\nTemp=-1\r\n", -1, -1, false, true, {}},
-        {"empty", "", -1, -1, true, false, {}},
-        {"one line", "Skin=2\r\n", -1, -1, true, false, {}},
-        {"no =", "Skin 2\r\nTemp=0\r\na.jpg\r\n", -1, -1, true, false, {"a.jpg"}},
-        {"not a number", "Skin=two\r\nTemp=0\r\n", -1, -1, true, false, {}},
-        {"trailing text", "Skin=2x\r\nTemp=0\r\n", -1, -1, true, false, {}},
-        {"empty value", "Skin=\r\nTemp=0\r\n", -1, -1, true, false, {}},
-        {"too large", "Skin=99999999999\r\nTemp=0\r\n", -1, -1, true, false, {}},
+        // The studio's own list.
+        {"crlf", "Skin=4\r\nTemp=60\r\na.jpg\r\nb.bmp\r\n", Kind::Studio, 4, 60, {"a.jpg", "b.bmp"}},
+        {"lf", "Skin=4\nTemp=60\na.jpg", Kind::Studio, 4, 60, {"a.jpg"}},
+        {"cr", "Skin=4\rTemp=60\ra.jpg\r", Kind::Studio, 4, 60, {"a.jpg"}},
+        {"bom and chinese path", "\xEF\xBB\xBFSkin=0\r\nTemp=0\r\n" + chinese + "\r\n", Kind::Studio, 0, 0,
+         {chinese}},
+        {"two lines only", "Skin=3\r\nTemp=30\r\n", Kind::Studio, 3, 30, {}},
+        {"blank lines skipped", "\r\nSkin=1\r\n\r\nTemp=90\r\n  \r\na.jpg\r\n\r\nb.jpg\r\n", Kind::Studio, 1,
+         90, {"a.jpg", "b.jpg"}},
+        {"blanks around the name", " Skin =1\r\nTemp= 2\r\n", Kind::Studio, 1, 2, {}},
+        {"path with =", "Skin=0\r\nTemp=0\r\n/tmp/a=b.jpg\r\n", Kind::Studio, 0, 0, {"/tmp/a=b.jpg"}},
+        {"minus one", "Skin=-1\r\nTemp=-1\r\n", Kind::Studio, -1, -1, {}},
+        // Later lines are pictures whatever they look like.
+        {"setting after the header", "Skin=1\r\nTemp=30\r\nWidth=800\r\n", Kind::Studio, 1, 30, {"Width=800"}},
+        // Skin and Temp lines the studio does not write: values by position, each line its own.
+        {"names swapped", "Temp=2\r\nSkin=30\r\n", Kind::OtherHeader, 2, 30, {}},
+        {"same name twice", "Skin=4\r\nSkin=7\r\n", Kind::OtherHeader, 4, 7, {}},
+        {"other letter case", "skin=1\r\nTEMP=2\r\na.jpg\r\n", Kind::OtherHeader, 1, 2, {"a.jpg"}},
+        // A header that cannot be read: no skin; a picture beside it is still a picture.
+        {"not a number", "Skin=two\r\nTemp=0\r\na.jpg\r\n", Kind::BadHeader, -1, -1, {"a.jpg"}, "'two'"},
+        {"trailing text", "Skin=2x\r\nTemp=0\r\n", Kind::BadHeader, -1, -1, {}, "'2x'"},
+        {"empty value", "Skin=\r\nTemp=0\r\n", Kind::BadHeader, -1, -1, {}, "'Skin='"},
+        {"too large", "Skin=99999999999\r\nTemp=0\r\n", Kind::BadHeader, -1, -1, {}, "99999999999"},
+        {"one line", "Skin=2\r\n", Kind::BadHeader, -1, -1, {}, "'Skin=2' stands alone"},
+        {"no = in line 1: a picture", "Skin 2\r\nTemp=0\r\na.jpg\r\n", Kind::BadHeader, -1, -1,
+         {"Skin 2", "a.jpg"}, "'Temp=0' stands alone"},
+        {"Temp missing, pictures follow", "Skin=3\r\nb.jpg\r\nc.jpg\r\n", Kind::BadHeader, -1, -1,
+         {"b.jpg", "c.jpg"}, "'Skin=3' stands alone"},
+        {"a setting beside a header line", "Skin=3\r\nWidth=800\r\na.jpg\r\n", Kind::BadHeader, -1, -1,
+         {"a.jpg"}, "'Width=800' is not a header line"},
+        // No header: every line is a picture, lines 1 and 2 included.
+        {"paths only", "a.jpg\r\nb.jpg\r\nc.jpg\r\n", Kind::Pictures, -1, -1, {"a.jpg", "b.jpg", "c.jpg"}},
+        {"paths with = and key-like names", "sub/c=d.jpg\r\nName=foo.jpg\r\n", Kind::Pictures, -1, -1,
+         {"sub/c=d.jpg", "Name=foo.jpg"}},
+        {"one path", "\xEF\xBB\xBF" + chinese, Kind::Pictures, -1, -1, {chinese}},
+        {"empty", "", Kind::Pictures, -1, -1, {}},
+        // A settings file: nothing of it is read, the setting is named.
+        {"key=number lookalike", "Width=800\r\nHeight=600\r\nName=foo\r\n", Kind::Settings, -1, -1, {},
+         "Width=800", 1},
+        {"ini with a section", "\r\n[Window]\r\nTop=-20\r\nb.jpg\r\n", Kind::Settings, -1, -1, {}, "Top=-20", 3},
+        {"picture then setting", "a.jpg\r\nCount=+3\r\n", Kind::Settings, -1, -1, {}, "Count=+3", 2},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
         const HandOffList list = ParseHandOffList(c.text);
+        EXPECT_EQ(list.kind, c.kind);
         EXPECT_EQ(list.skinIndex, c.skin);
         EXPECT_EQ(list.skinHue, c.hue);
-        EXPECT_EQ(!list.headerError.empty(), c.headerError) << list.headerError;
-        EXPECT_EQ(list.ownHeader, c.own);
         EXPECT_EQ(list.pictures, c.pictures);
+        const std::string& said = c.kind == Kind::Settings ? list.setting : list.headerError;
+        EXPECT_EQ(said.empty(), !*c.inError) << said;
+        EXPECT_NE(said.find(c.inError), std::string::npos) << said;
+        EXPECT_EQ(list.settingLine, c.settingLine);
     }
 }
 

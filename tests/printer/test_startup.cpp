@@ -140,9 +140,6 @@ TEST_F(StartTest, OnlyTheStudiosOwnListIsDeleted) {
         const char* inMessage;  // empty: no message
     } cases[] = {
         {"hand-off header", "OpenList.txt", "Skin=3\r\nTemp=30\r\na.jpg\r\n", true, 1, ""},
-        {"key=number lookalike", "settings.ini", "Width=800\r\nHeight=600\r\nName=foo\r\n", false, 0,
-         "第 1、2 行应为 Skin= 和 Temp="},
-        {"no header", "pictures.txt", "a.jpg\r\na.jpg\r\na.jpg\r\n", false, 1, "皮肤设置无法读取"},
         {"a picture (binary)", "photo.jpg", "", false, 0, "零字节"},
         {"text that is not UTF-8", "latin1.txt", "Skin=0\r\nTemp=0\r\ncaf\xE9.jpg\r\n", false, 0,
          "不是 UTF-8 文本"},
@@ -168,6 +165,64 @@ TEST_F(StartTest, OnlyTheStudiosOwnListIsDeleted) {
             EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
         }
         form_.reset();
+    }
+}
+
+// Lines 1 and 2 decide what the file is: the studio's list, pictures listed by hand (every
+// line laid out) or another program's settings (nothing read). Nothing listed goes unsaid.
+TEST_F(StartTest, WhatAListHoldsIsLaidOutOrNamed) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) WriteJpeg(Path(name), 32, 24, 0x336699);
+    QDir().mkpath(Path("sub"));
+    WriteJpeg(Path("sub/c=d.jpg"), 16, 16, 0x0000FF);
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        QStringList pictures;
+        int skin, themeHue;
+        bool deleted;
+        QStringList inMessage;  // empty: no message
+        const char* notInMessage = "";
+    } cases[] = {
+        {"the studio's list", "OpenList.txt", "Skin=3\r\nTemp=30\r\na.jpg\r\nb.jpg\r\n", {"a.jpg", "b.jpg"}, 3,
+         30, true, {}},
+        {"pictures without a header, default skin", "pictures.txt", "a.jpg\r\nb.jpg\r\nc.jpg\r\n",
+         {"a.jpg", "b.jpg", "c.jpg"}, -1, 120, false, {}},
+        {"a picture named with =", "pictures.txt", "sub/c=d.jpg\r\na.jpg\r\n", {"c=d.jpg", "a.jpg"}, -1, 120,
+         false, {}},
+        {"a missing picture on line 1 is named", "pictures.txt", "gone.jpg\r\nb.jpg\r\n", {"b.jpg"}, -1, 120,
+         false, {"gone.jpg"}},
+        {"key=number settings: no picture, no skin of its numbers", "settings.ini",
+         "Width=800\r\nHeight=600\r\nName=foo\r\n", {}, -1, 120, false,
+         {"settings.ini", "第 1 行“Width=800”", "第 1、2 行应为 Skin= 和 Temp="}, "Name=foo"},
+        {"settings under a section", "app.ini", "[Window]\r\nTop=20\r\nb.jpg\r\n", {}, -1, 120, false,
+         {"app.ini", "第 2 行“Top=20”"}, "b.jpg"},
+        {"header without Temp: the pictures beside it are laid out", "OpenList.txt",
+         "Skin=3\r\nb.jpg\r\nc.jpg\r\n", {"b.jpg", "c.jpg"}, -1, 120, false, {"OpenList.txt", "Skin=3"}},
+        {"after the studio's header every line is a picture", "OpenList.txt",
+         "Skin=1\r\nTemp=60\r\na.jpg\r\nName=foo\r\n", {"a.jpg"}, 1, 60, true, {"Name=foo"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        WriteList(c.bytes, c.file);
+        TFrmPrinterMain& f = Start({c.file});
+        EXPECT_EQ(Names(f).join(", ").toStdString(), c.pictures.join(", ").toStdString());
+        EXPECT_EQ(f.FSkinIndex, c.skin);
+        EXPECT_EQ(f.TeEng_Main->deltaHue(), c.themeHue);
+        EXPECT_EQ(QFile::exists(Path(c.file)), !c.deleted);
+        if (c.inMessage.isEmpty()) {
+            EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        } else {
+            ASSERT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
+            for (const QString& part : c.inMessage)
+                EXPECT_TRUE(messages_[0].contains(part)) << part.toStdString() << " in " << messages_[0].toStdString();
+            if (*c.notInMessage) {
+                EXPECT_FALSE(messages_[0].contains(c.notInMessage)) << messages_[0].toStdString();
+            }
+        }
+        form_.reset();
+        QFile::remove(Path(c.file));
     }
 }
 
@@ -398,6 +453,55 @@ TEST_F(PrinterTest, ToolBarSheetsAndPanelsCarryTheirCaptions) {
     EXPECT_EQ(f.TeGBox_MapInfo->title(), "图层管理");
     EXPECT_EQ(f.TeList_Map->item(0)->text(), "sample01.jpg");
     EXPECT_EQ(f.TeSatBar_Panel1->metaObject()->className(), QByteArray("QLabel"));
+}
+
+}  // namespace
+}  // namespace mv::testing
+
+namespace mv::testing {
+namespace {
+
+// The skin makes the list's rows taller: the current entry of a long list must stay in sight,
+// as it must when a picture is picked on the page or opened while the list is hidden.
+TEST_F(PrinterTest, TheCurrentEntryOfALongListIsInSight) {
+    if (!QFile::exists("Skin/Skin.vlix")) GTEST_SKIP() << "no demo skin container at " DEMO_MASTER;
+    QByteArray list = "Skin=0\r\nTemp=0\r\n";
+    for (int i = 0; i < 30; ++i) {
+        const QString name = QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        WriteJpeg(Path(name), 16, 12, 0x808080);
+        list += name.toUtf8() + "\r\n";
+    }
+    WriteList(list);
+    TFrmPrinterMain& f = Start({"OpenList.txt"});
+    ASSERT_EQ(f.Pictures().size(), 30u);
+    auto ExpectInSight = [&](int row) {
+        QApplication::processEvents();
+        ASSERT_EQ(f.TeList_Map->currentRow(), row);
+        EXPECT_EQ(f.CurrentIndex(), row);
+        const QRect entry = f.TeList_Map->visualItemRect(f.TeList_Map->currentItem());
+        EXPECT_TRUE(f.TeList_Map->viewport()->rect().contains(entry))
+            << "entry at y " << entry.y() << ".." << entry.bottom() << ", list shows 0.."
+            << f.TeList_Map->viewport()->height() - 1;
+    };
+    {
+        SCOPED_TRACE("list of 30 read at start");
+        ExpectInSight(29);
+    }
+    {
+        SCOPED_TRACE("a picture picked on the page with the right button");
+        for (int i = 0; i < 30; ++i) f.Pictures()[i].layer->setLocation(QRectF(120 * i, 100, 100, 100));
+        f.TeList_Map->scrollToTop();
+        SendMouse(f.ImgView, QEvent::MouseButtonPress, QPointF(120 * 27 + 50, 150), Qt::RightButton);
+        ExpectInSight(27);
+    }
+    {
+        SCOPED_TRACE("a picture opened while the list is hidden");
+        f.TeList_Map->scrollToTop();
+        f.TePageCon->setCurrentWidget(f.TeSht_Web);
+        f.AddListedPicture("p05.jpg");
+        f.TePageCon->setCurrentWidget(f.TeSht_PrintEdit);
+        ExpectInSight(30);
+    }
 }
 
 }  // namespace
