@@ -19,34 +19,38 @@ uint8_t GrayExtended(unsigned r, unsigned g, unsigned b) {
     return static_cast<uint8_t>(std::rintl(v));
 }
 
+inline uint8_t* RowBytes(Bitmap24& bmp, int y) { return bmp.row(y); }
+inline uint8_t* RowBytes(Bitmap32& bmp, int y) { return reinterpret_cast<uint8_t*>(bmp.row(y)); }
+
 // Away from ties (30 R + 59 G + 11 B ending in 50) the extended sum is close enough to the
 // decimal value that rounding it equals (s + 50) div 100; the tests check every colour. The
 // vector pass writes that and marks ties, which a second look settles from a copy of the row.
-MV_TARGET_CLONES
-void GrayWeightedImpl(Bitmap24& bmp) {
+// kStep bytes per pixel, blue, green and red first; a fourth byte (alpha) is left as it is.
+template <int kStep, class Bmp>
+[[gnu::always_inline]] inline void GrayWeightedRows(Bmp& bmp) {
     const int w = bmp.width();
-    const std::size_t n = static_cast<std::size_t>(w) * 3;
+    const std::size_t n = static_cast<std::size_t>(w) * kStep;
     const std::size_t words = (static_cast<std::size_t>(w) + 7) / 8;
     std::vector<uint8_t> original(n);
     std::vector<uint8_t> ties(words * 8, 0);
     for (int y = 0; y < bmp.height(); ++y) {
-        std::memcpy(original.data(), bmp.row(y), n);
-        uint8_t* __restrict row = bmp.row(y);
+        std::memcpy(original.data(), RowBytes(bmp, y), n);
+        uint8_t* __restrict row = RowBytes(bmp, y);
         const uint8_t* __restrict p = original.data();
         uint8_t* __restrict tie = ties.data();
         // The row itself is in cache after the copy; fetch the next one meanwhile.
-        const uint8_t* next = y + 1 < bmp.height() ? bmp.row(y + 1) : p;
-        rowops::InChunks(w, next, 3, 0, [&](int first, int last) {
+        const uint8_t* next = y + 1 < bmp.height() ? RowBytes(bmp, y + 1) : p;
+        rowops::InChunks(w, next, kStep, 0, [&](int first, int last) {
             for (int x = first; x < last; ++x) {
                 // 16-bit lanes: s <= 25550, and q = s div 100 as (s * 5243) >> 19, exact there.
-                const auto s = static_cast<uint16_t>(11 * p[3 * x] + 59 * p[3 * x + 1] +
-                                                     30 * p[3 * x + 2] + 50);
+                const auto s = static_cast<uint16_t>(11 * p[kStep * x] + 59 * p[kStep * x + 1] +
+                                                     30 * p[kStep * x + 2] + 50);
                 const auto q = static_cast<uint16_t>(
                     static_cast<uint16_t>((static_cast<uint32_t>(s) * 5243u) >> 16) >> 3);
                 tie[x] = static_cast<uint16_t>(q * 100) == s;
-                row[3 * x] = static_cast<uint8_t>(q);
-                row[3 * x + 1] = static_cast<uint8_t>(q);
-                row[3 * x + 2] = static_cast<uint8_t>(q);
+                row[kStep * x] = static_cast<uint8_t>(q);
+                row[kStep * x + 1] = static_cast<uint8_t>(q);
+                row[kStep * x + 2] = static_cast<uint8_t>(q);
             }
         });
         for (std::size_t k = 0; k < words; ++k) {
@@ -54,14 +58,20 @@ void GrayWeightedImpl(Bitmap24& bmp) {
             std::memcpy(&any, tie + 8 * k, 8);
             for (; any != 0; any &= any - 1) {  // one step per marked pixel (little-endian)
                 const std::size_t x = 8 * k + static_cast<std::size_t>(__builtin_ctzll(any)) / 8;
-                const uint8_t v = GrayExtended(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
-                row[3 * x] = v;
-                row[3 * x + 1] = v;
-                row[3 * x + 2] = v;
+                const uint8_t v = GrayExtended(p[kStep * x + 2], p[kStep * x + 1], p[kStep * x]);
+                row[kStep * x] = v;
+                row[kStep * x + 1] = v;
+                row[kStep * x + 2] = v;
             }
         }
     }
 }
+
+MV_TARGET_CLONES
+void GrayWeightedImpl(Bitmap24& bmp) { GrayWeightedRows<3>(bmp); }
+
+MV_TARGET_CLONES
+void GrayWeightedImpl(Bitmap32& bmp) { GrayWeightedRows<4>(bmp); }
 
 MV_TARGET_CLONES
 void GrayAverageImpl(Bitmap24& bmp) {
@@ -104,6 +114,7 @@ void GrayMaxImpl(Bitmap24& bmp) {
 void GrayAverageCopy(Bitmap24& bmp) { GrayAverageImpl(bmp); }
 void GrayAverage(Bitmap24& bmp) { GrayAverageImpl(bmp); }
 void GrayWeighted(Bitmap24& bmp) { GrayWeightedImpl(bmp); }
+void GrayWeighted32(Bitmap32& bmp) { GrayWeightedImpl(bmp); }
 void GrayMax(Bitmap24& bmp) { GrayMaxImpl(bmp); }
 
 }  // namespace mv
