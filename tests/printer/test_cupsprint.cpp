@@ -283,15 +283,16 @@ class CupsPrintTest : public PrinterTest {
     void MakeInstance(bool isDefault) {
         ASSERT_TRUE(qgetenv("HOME").startsWith(CUPS_DIR)) << "lpoptions would write outside the test";
         ASSERT_TRUE(QDir().mkpath(CUPS_DIR "/home") && QDir().mkpath(CUPS_DIR "/client"));
-        QStringList args = {"-p", "PDF/two", "-o", "job-priority=33", "-o", "PDFVer=1.4"};
         int code = 0;
-        RunTool("lpoptions", args, &code);
+        RunTool("lpoptions", {"-p", "PDF/two", "-o", "job-priority=33", "-o", "PDFVer=1.4"}, &code);
         ASSERT_EQ(code, 0);
         if (isDefault) {
             RunTool("lpoptions", {"-d", "PDF/two"}, &code);
             ASSERT_EQ(code, 0);
         }
         madeInstance_ = true;
+        EXPECT_TRUE(QFile::exists(CUPS_DIR "/home/.cups/lpoptions") || QFile::exists(CUPS_DIR "/client/lpoptions"))
+            << "lpoptions wrote outside the test's folders";
         // libcups in this process reads what lpoptions wrote.
         cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, "PDF", "two");
         ASSERT_NE(dest, nullptr);
@@ -300,19 +301,14 @@ class CupsPrintTest : public PrinterTest {
     }
 
     void TearDown() override {
-        CupsPrintTest::TearDownJobs();
+        // Held jobs go, so the queue is empty for the next test.
+        for (int job : held_) cupsCancelJob2(CUPS_HTTP_DEFAULT, "PDF", job, 1);
         if (madeInstance_) {
             QFile::remove(CUPS_DIR "/home/.cups/lpoptions");
             QFile::remove(CUPS_DIR "/client/lpoptions");
         }
         for (const QString& file : printed_) QFile::remove(file);
         PrinterTest::TearDown();
-    }
-
-    // Held jobs of the test go, so the queue is empty for the next one.
-    void TearDownJobs() {
-        for (int job : held_) cupsCancelJob2(CUPS_HTTP_DEFAULT, "PDF", job, 1);
-        held_.clear();
     }
 
     std::unique_ptr<PrinterDevice> device_;
