@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QPrintDialog>
-#include <QPrintEngine>
 #include <QSpinBox>
 #include <QTimer>
 #include <QPageLayout>
