@@ -58,11 +58,16 @@ void StepCounters(benchmark::State& state, std::vector<double> wall, std::vector
 class NullPrinter : public PrinterDevice {
   public:
     QSize page{9921 - 2 * 50, 14031 - 2 * 50};
+    bool grey = false;  // Grayscale chosen
     QStringList printerNames() const override { return {"Null"}; }
     QString defaultPrinterName() const override { return "Null"; }
     QString currentPrinter() const override { return "Null"; }
     void setCurrentPrinter(const QString&) override {}
-    PrintSettings settings() const override { return {}; }
+    PrintSettings settings() const override {
+        PrintSettings s;
+        s.grey = grey;
+        return s;
+    }
     void applySettings(const PrintSettings&) override {}
     int resolution() const override { return 1200; }
     QSize pageSize() const override { return page; }
@@ -120,16 +125,18 @@ void BM_PrintRenderPage(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintRenderPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The linear stretch onto the 1200-dpi page in 1024 x 1024 tiles, tiles dropped.
+// The linear stretch onto the 1200-dpi page in 1024 x 1024 tiles, tiles dropped; range(0) 1:
+// with Grayscale chosen, the tiles made grey.
 void BM_PrintStretchTiles(benchmark::State& state) {
     bench::EnsureApplication();
     const Bitmap32 canvas = ToBitmap32(bench::MakePhoto(3975, 2887));
     NullPrinter null;
+    null.grey = state.range(0) == 1;
     const IntRect dest = FitToPage({0, 0, 3975, 2887}, {0, 0, null.page.width(), null.page.height()});
     for (auto _ : state) DrawStretchedTiles(null, canvas, dest);
     state.counters["dest_mpix"] = dest.width() * double(dest.height()) / 1e6;
 }
-BENCHMARK(BM_PrintStretchTiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PrintStretchTiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Floor: copying the bytes of the stretched page once.
 void BM_PrintFloorMemcpyPage(benchmark::State& state) {

@@ -1,4 +1,4 @@
-// Per-pixel picture effects on 24-bit bitmaps.
+// Per-pixel picture effects on 24-bit bitmaps (the weighted grey also on 32-bit ones).
 #pragma once
 #include <cstdint>
 
@@ -15,6 +15,7 @@ inline constexpr Color RgbColor(uint8_t r, uint8_t g, uint8_t b) {
 void GrayAverageCopy(Bitmap24& bmp);               // replaces bmp by a grey copy
 void GrayAverage(Bitmap24& bmp);                   // (R + G + B) div 3
 void GrayWeighted(Bitmap24& bmp);                  // 0.3 R + 0.59 G + 0.11 B, extended precision
+void GrayWeighted32(Bitmap32& bmp);                // the same on 32-bit pixels, alpha kept
 void GrayMax(Bitmap24& bmp);                       // max(R, G, B)
 void AdjustBrightnessCopy(Bitmap24& bmp, int n);   // clamp(c + n, 0, 255) into a copy
 void AdjustBrightness(Bitmap24& bmp, int n);       // clamp(c + n, 0, 255)

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "platform/bitmapimage.h"
+#include "core/effects.h"
 #include "core/errors.h"
 
 namespace mv {
@@ -23,6 +25,13 @@ namespace mv {
 namespace {
 
 [[noreturn]] void Refuse(const QString& text) { throw Error(text.toStdString()); }
+
+// Where Qt's print dialogs keep the CUPS options they set (Qt's PPK_CupsOptions).
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+static_assert(int(Duplex::None) == QPrinter::DuplexNone && int(Duplex::Auto) == QPrinter::DuplexAuto &&
+              int(Duplex::LongSide) == QPrinter::DuplexLongSide &&
+              int(Duplex::ShortSide) == QPrinter::DuplexShortSide);
 
 // The chosen file is replaced only by a whole copy: a failure keeps what was there.
 void WriteOutputFile(QFile& pdf, const QString& target) {
@@ -64,6 +73,10 @@ class SystemPrinter : public PrinterDevice {
         s.paper = layout.pageSize();
         s.landscape = layout.orientation() == QPageLayout::Landscape;
         s.copies = printer_.copyCount();
+        s.collate = printer_.collateCopies();
+        s.duplex = static_cast<Duplex>(printer_.duplex());
+        s.grey = printer_.colorMode() == QPrinter::GrayScale;
+        s.cupsOptions = printer_.printEngine()->property(kCupsOptions).toStringList();
         return s;
     }
     void applySettings(const PrintSettings& s) override {
@@ -80,6 +93,10 @@ class SystemPrinter : public PrinterDevice {
         printer_.setPageSize(s.paper);
         printer_.setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         printer_.setCopyCount(std::max(1, s.copies));
+        printer_.setCollateCopies(s.collate);
+        printer_.setDuplex(static_cast<QPrinter::DuplexMode>(s.duplex));
+        printer_.setColorMode(s.grey ? QPrinter::GrayScale : QPrinter::Color);
+        printer_.printEngine()->setProperty(kCupsOptions, s.cupsOptions);
     }
     int resolution() const override { return printer_.resolution(); }
     QSize pageSize() const override {
@@ -183,14 +200,29 @@ int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSet
                     QString* held) {
     cups_option_t* options = nullptr;
     int count = 0;
-    const QByteArray copies = QByteArray::number(std::max(1, settings.copies));
-    count = cupsAddOption("copies", copies.constData(), count, &options);
-    count = cupsAddOption(CUPS_ORIENTATION, settings.landscape ? CUPS_ORIENTATION_LANDSCAPE : CUPS_ORIENTATION_PORTRAIT,
-                          count, &options);
+    auto add = [&](const char* name, const QByteArray& value) {
+        count = cupsAddOption(name, value.constData(), count, &options);
+    };
+    const int copies = std::max(1, settings.copies);
+    add("copies", QByteArray::number(copies));
+    if (copies > 1) add("Collate", settings.collate ? "True" : "False");
+    add(CUPS_ORIENTATION, settings.landscape ? CUPS_ORIENTATION_LANDSCAPE : CUPS_ORIENTATION_PORTRAIT);
     const QByteArray media = settings.paper.key().toUtf8();
-    if (settings.paper.id() != QPageSize::Custom && !media.isEmpty())
-        count = cupsAddOption(CUPS_MEDIA, media.constData(), count, &options);
-    const QByteArray name = settings.printer.toUtf8();
+    if (settings.paper.id() != QPageSize::Custom && !media.isEmpty()) add(CUPS_MEDIA, media);
+    const bool longEdge = settings.duplex == Duplex::LongSide ||
+                          (settings.duplex == Duplex::Auto && !settings.landscape);
+    add(CUPS_SIDES, settings.duplex == Duplex::None ? CUPS_SIDES_ONE_SIDED
+                    : longEdge                      ? CUPS_SIDES_TWO_SIDED_PORTRAIT
+                                                    : CUPS_SIDES_TWO_SIDED_LANDSCAPE);
+    // The page is drawn in grey too, for printers that ignore this.
+    if (settings.grey) add("print-color-mode", "monochrome");
+    for (int i = 0; i + 1 < settings.cupsOptions.size(); i += 2)
+        add(settings.cupsOptions[i].toUtf8().constData(), settings.cupsOptions[i + 1].toUtf8());
+
+    // CUPS knows the queue; an instance is only a set of options saved on the client.
+    const int slash = settings.printer.indexOf(u'/');
+    const QByteArray queue = settings.printer.left(slash).toUtf8();
+    const QByteArray instance = slash < 0 ? QByteArray() : settings.printer.mid(slash + 1).toUtf8();
     auto refuse = [&] {
         cupsFreeOptions(count, options);
         Refuse(QStringLiteral("打印机“%1”拒绝了打印：%2")
@@ -198,14 +230,19 @@ int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSet
     };
     // Asked first: for a printer that is gone, creating the job only says "No such file or
     // directory".
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
+                                         instance.isEmpty() ? nullptr : instance.constData());
     if (!dest) refuse();
+    // The destination's saved options fill in what the job leaves open.
+    for (int i = 0; i < dest->num_options; ++i)
+        if (!cupsGetOption(dest->options[i].name, count, options))
+            count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
     // A stopped queue takes the job and keeps it until someone starts the queue again.
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
     const bool stopped = state && std::string_view(state) == "5";
     cupsFreeDests(1, dest);
     // On a refusal libcups cancels a job it had created: nothing is left waiting.
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), QFile::encodeName(pdfFile).constData(),
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), QFile::encodeName(pdfFile).constData(),
                                    title.toUtf8().constData(), count, options);
     if (job <= 0) refuse();
     cupsFreeOptions(count, options);
@@ -232,12 +269,15 @@ void DrawStretchedTiles(PrinterDevice& device, const Bitmap32& page, const IntRe
     const int y1 = std::min(dest.height(), paper.height() - dest.top);
     if (x1 <= x0 || y1 <= y0) return;
     const LinearStretch stretch(page, dest.width(), dest.height());
+    // Read once for the page: nothing changes the settings while the modal print window draws.
+    const bool grey = device.settings().grey;
     Bitmap32 tile;
     for (int y = y0; y < y1; y += tileSize) {
         const int h = std::min(tileSize, y1 - y);
         for (int x = x0; x < x1; x += tileSize) {
             const int w = std::min(tileSize, x1 - x);
             stretch.Tile(x, y, w, h, tile);
+            if (grey) GrayWeighted32(tile);
             // The page is opaque: drawn as RGB32 the printer gets no alpha to blend.
             const QImage wrapped = WrapBitmap(static_cast<const Bitmap32&>(tile));
             const QImage image(wrapped.constBits(), w, h, wrapped.bytesPerLine(),

@@ -17,13 +17,22 @@ class QWidget;
 
 namespace mv {
 
+// Two-sided printing; Auto turns on the long edge in portrait, on the short one in landscape.
+enum class Duplex { None, Auto, LongSide, ShortSide };
+
 // What the print dialog settles for every later job of the run.
 struct PrintSettings {
-    QString printer;     // empty when the page goes to outputFile
+    QString printer;     // empty when the page goes to outputFile; "queue/instance" for an instance
     QString outputFile;  // "Print to File (PDF)": the page is written there, not printed
     QPageSize paper = QPageSize(QPageSize::A4);
     bool landscape = false;
     int copies = 1;
+    bool collate = true;
+    Duplex duplex = Duplex::None;
+    bool grey = false;  // Grayscale: the page is drawn in grey and printed monochrome
+    // The dialogs' other CUPS options (job hold, priority, banners, pages per sheet, the
+    // printer's own options), names and values alternating.
+    QStringList cupsOptions;
     bool operator==(const PrintSettings&) const = default;
 };
 
@@ -62,7 +71,8 @@ class PrinterDevice {
 // Qt's print dialog and PDF output, jobs submitted to CUPS.
 std::unique_ptr<PrinterDevice> CreateSystemPrinter();
 
-// Submits a finished PDF to a CUPS queue with the settings' copies, orientation and paper.
+// Submits a finished PDF to a CUPS queue with every choice of the settings; an instance
+// prints on its queue with its own saved options where the settings do not set them.
 // Returns the job id; throws mv::Error naming the printer and the reason when refused. A
 // queue that takes the job but is stopped sets held to the text that says so.
 int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSettings& settings,
@@ -73,7 +83,7 @@ QString ChoosePrinter(const PrinterDevice& device);
 
 // Stretches page linearly into dest (device pixels, may reach beyond the printer page) and
 // hands it to the device in tiles of at most tileSize x tileSize, only where it lies on the
-// page. The job must be running.
+// page; in grey when the device's settings ask for it. The job must be running.
 void DrawStretchedTiles(PrinterDevice& device, const Bitmap32& page, const IntRect& dest,
                         int tileSize = 1024);
 

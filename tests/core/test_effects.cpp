@@ -151,32 +151,42 @@ TEST(PixelEffects, MixedPixelsMatchSinglePixels) {
     }
 }
 
-// The integer shortcut must agree with the extended-precision evaluation for every colour.
+// The integer shortcut must agree with the extended-precision evaluation for every colour,
+// on 24-bit pixels and on 32-bit ones (printed pages), whose alpha stays as it was.
 TEST(PixelEffects, GrayWeightedMatchesExtendedEvaluationForAllColours) {
-    Bitmap24 bmp(4096, 4096);
-    for (int y = 0; y < 4096; ++y) {
-        uint8_t* p = bmp.row(y);
-        for (int x = 0; x < 4096; ++x, p += 3) {
-            const uint32_t v = static_cast<uint32_t>(y) * 4096 + x;  // 0xRRGGBB
-            p[0] = static_cast<uint8_t>(v);
-            p[1] = static_cast<uint8_t>(v >> 8);
-            p[2] = static_cast<uint8_t>(v >> 16);
+    auto check = [](auto& bmp, int step, auto gray) {
+        auto bytes = [&](int y) { return reinterpret_cast<uint8_t*>(bmp.row(y)); };
+        for (int y = 0; y < 4096; ++y) {
+            uint8_t* p = bytes(y);
+            for (int x = 0; x < 4096; ++x, p += step) {
+                const uint32_t v = static_cast<uint32_t>(y) * 4096 + x;  // 0xRRGGBB
+                p[0] = static_cast<uint8_t>(v);
+                p[1] = static_cast<uint8_t>(v >> 8);
+                p[2] = static_cast<uint8_t>(v >> 16);
+                if (step == 4) p[3] = static_cast<uint8_t>(x * 7);
+            }
         }
-    }
-    GrayWeighted(bmp);
-    long mismatches = 0;
-    for (int y = 0; y < 4096; ++y) {
-        const uint8_t* p = bmp.row(y);
-        for (int x = 0; x < 4096; ++x, p += 3) {
-            const uint32_t v = static_cast<uint32_t>(y) * 4096 + x;
-            const long double sum = static_cast<long double>(v >> 16) * 0.3L +
-                                    static_cast<long double>((v >> 8) & 0xFF) * 0.59L +
-                                    static_cast<long double>(v & 0xFF) * 0.11L;
-            const auto expected = static_cast<uint8_t>(std::nearbyintl(sum));
-            if (p[0] != expected || p[1] != expected || p[2] != expected) ++mismatches;
+        gray(bmp);
+        long mismatches = 0;
+        for (int y = 0; y < 4096; ++y) {
+            const uint8_t* p = bytes(y);
+            for (int x = 0; x < 4096; ++x, p += step) {
+                const uint32_t v = static_cast<uint32_t>(y) * 4096 + x;
+                const long double sum = static_cast<long double>(v >> 16) * 0.3L +
+                                        static_cast<long double>((v >> 8) & 0xFF) * 0.59L +
+                                        static_cast<long double>(v & 0xFF) * 0.11L;
+                const auto expected = static_cast<uint8_t>(std::nearbyintl(sum));
+                if (p[0] != expected || p[1] != expected || p[2] != expected ||
+                    (step == 4 && p[3] != static_cast<uint8_t>(x * 7)))
+                    ++mismatches;
+            }
         }
-    }
-    EXPECT_EQ(mismatches, 0);
+        EXPECT_EQ(mismatches, 0) << step * 8 << "-bit";
+    };
+    Bitmap24 bmp24(4096, 4096);
+    check(bmp24, 3, [](Bitmap24& b) { GrayWeighted(b); });
+    Bitmap32 bmp32(4096, 4096);
+    check(bmp32, 4, [](Bitmap32& b) { GrayWeighted32(b); });
 }
 
 TEST(PixelEffects, TintIntoSizesTheDestinationAndKeepsTheSource) {

@@ -52,6 +52,7 @@ class FakePrinter : public PrinterDevice {
     QString dialogChooses;  // the printer the dialog picks
     bool dialogLandscape = false, landscape = false;
     int dialogCopies = 1, copies = 1;
+    bool grey = false;  // Grayscale chosen
     std::vector<PrintSettings> jobSettings;  // each job's, as it began
 
     QStringList printerNames() const override {
@@ -72,12 +73,14 @@ class FakePrinter : public PrinterDevice {
         s.printer = current;
         s.landscape = landscape;
         s.copies = copies;
+        s.grey = grey;
         return s;
     }
     void applySettings(const PrintSettings& s) override {
         current = s.printer;
         landscape = s.landscape;
         copies = s.copies;
+        grey = s.grey;
     }
     int resolution() const override { return model() ? model()->dpi : 72; }
     QSize pageSize() const override {

@@ -1,8 +1,16 @@
 // Real printing: the system printer draws the page into a PDF and either writes it to the
 // chosen file ("Print to File (PDF)") or hands it to the private cupsd's PDF printer; the
-// results are checked with pdfinfo and pdftoppm. Without that cupsd the CUPS cases skip and
-// say why.
+// results are checked with pdfinfo and pdftoppm, and what reached a job with the scheduler's
+// own job attributes. Without that cupsd the CUPS cases skip and say why.
+#include <cups/cups.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QComboBox>
 #include <QDirIterator>
+#include <QPrintDialog>
+#include <QSpinBox>
+#include <QTimer>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
@@ -12,17 +20,22 @@
 #include <QListWidget>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QPrintDialog>
-#include <QTimer>
 #include <functional>
-#include <pwd.h>
-#include <unistd.h>
 
 #include "printer/printmap.h"
 #include "printerfixture.h"
 
 namespace mv::testing {
 namespace {
+
+// Set before anything asks libcups, which reads them once: the client's saved options
+// (lpoptions) live in the fixture's folder, never in the user's home or /etc/cups.
+[[maybe_unused]] const bool kClientInFixture = [] {
+    qputenv("HOME", CUPS_DIR "/home");
+    qputenv("CUPS_SERVERROOT", CUPS_DIR "/client");
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) qputenv("CUPS_SERVER", CUPS_DIR "/socket");
+    return true;
+}();
 
 QString RunTool(const QString& program, const QStringList& args, int* exitCode = nullptr) {
     QProcess p;
@@ -93,6 +106,62 @@ void AnswerPrintDialog(std::function<bool(QPrintDialog&)> act) {
     });
 }
 
+// The newest job the scheduler knows, done or not; 0 for none.
+int LastJob() {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    int last = 0;
+    for (int i = 0; i < count; ++i) last = std::max(last, jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    return last;
+}
+
+// What reached the job: its attributes as the scheduler keeps them, values as IPP text
+// ("standard,none" for two).
+QMap<QString, QString> JobAttributes(int job) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QMap<QString, QString> attributes;
+    for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+        if (!ippGetName(a)) continue;
+        char value[4096];
+        ippAttributeString(a, value, sizeof value);
+        attributes[QString::fromUtf8(ippGetName(a))] = QString::fromUtf8(value);
+    }
+    ippDelete(response);
+    return attributes;
+}
+
+// Expects every name=value of want among the job's attributes.
+void ExpectJobCarries(int job, const QMap<QString, QString>& want, const QString& label) {
+    const QMap<QString, QString> have = JobAttributes(job);
+    for (auto it = want.begin(); it != want.end(); ++it)
+        EXPECT_EQ(have.value(it.key(), "(missing)").toStdString(), it.value().toStdString())
+            << label.toStdString() << ", job " << job << ": " << it.key().toStdString();
+}
+
+// Picks the entry with that caption in the dialog's combo box of that name, or in the first
+// combo box that offers it when name is empty.
+void Pick(QWidget& dialog, const char* name, const QString& caption) {
+    for (QComboBox* box : dialog.findChildren<QComboBox*>(name ? QString::fromLatin1(name) : QString())) {
+        const int i = box->findText(caption);
+        if (i < 0) continue;
+        box->setCurrentIndex(i);
+        return;
+    }
+    QStringList offered;
+    for (QComboBox* box : dialog.findChildren<QComboBox*>(name ? QString::fromLatin1(name) : QString()))
+        for (int i = 0; i < box->count(); ++i) offered << box->itemText(i);
+    ADD_FAILURE() << "no choice " << caption.toStdString() << " in the print dialog, only "
+                  << offered.join(" | ").toStdString();
+}
+
+// In "Properties": "Job Options" → "Hold Indefinitely", so the job waits to be read.
+void HoldJob(QDialog& properties) { Pick(properties, "jobHoldComboBox", "Hold Indefinitely"); }
+
 constexpr uint32_t kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF};
 
 bool Near(QRgb c, uint32_t want) {
@@ -132,11 +201,6 @@ class CupsPrintTest : public PrinterTest {
         PrinterTest::SetUp();
         device_ = CreateSystemPrinter();
     }
-    void TearDown() override {
-        PrinterTest::TearDown();
-        for (const QString& file : printed_) QFile::remove(file);
-    }
-
     // Four pictures in the page's quarters, the yellow one reaching its bottom-right corner,
     // and a hidden magenta one in the middle.
     TFrmPrinterMain& Layout(PrinterDevice* device) {
@@ -165,7 +229,9 @@ class CupsPrintTest : public PrinterTest {
         int last = 0;
         for (const QRegularExpressionMatch& m : QRegularExpression("^PDF-(\\d+) ", QRegularExpression::MultilineOption).globalMatch(done))
             last = std::max(last, m.captured(1).toInt());
-        const QString pdf = QDir::homePath() + QString("/PDF/MirvaneV2.0Tavoset-job_%1.pdf").arg(last);
+        // cups-pdf writes into the home of the job's user, whatever HOME says.
+        const QString pdf = QString::fromLocal8Bit(getpwuid(getuid())->pw_dir) +
+                            QString("/PDF/MirvaneV2.0Tavoset-job_%1.pdf").arg(last);
         if (!QFile::exists(pdf)) {
             ADD_FAILURE() << pdf.toStdString() << " was not written; jobs done:\n" << done.toStdString();
             return {};
@@ -186,12 +252,12 @@ class CupsPrintTest : public PrinterTest {
         return added;
     }
 
-    // pdfinfo of a one-page PDF titled with the job title; its page size.
-    QString Info(const QString& pdf) {
+    // pdfinfo of a PDF of that many pages titled with the job title; its page size.
+    QString Info(const QString& pdf, int pages = 1) {
         int code = 0;
         const QString info = RunTool("pdfinfo", {pdf}, &code);
         EXPECT_EQ(code, 0) << info.toStdString();
-        EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(pages)))) << info.toStdString();
         EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+\\(?MirvaneV2\\.0Tavoset\\)?\\n")))
             << info.toStdString();
         return QRegularExpression("Page size:\\s+(\\d+)(\\.\\d+)? x (\\d+)").match(info).captured(0);
@@ -243,8 +309,69 @@ class CupsPrintTest : public PrinterTest {
         };
     }
 
+    // "打印机设置..." with the system printer's own dialog, as the user goes through it: pick
+    // the printer, set its "Properties" (accepted with OK), then the choices under
+    // "Options >>", and press Print.
+    void ChooseInDialog(TFrmPrinterMain& f, const QString& printer,
+                        const std::function<void(QDialog&)>& properties,
+                        const std::function<void(QPrintDialog&)>& options = nullptr) {
+        bool chosen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            Pick(*dialog, "printers", printer);
+            QTimer::singleShot(0, [&] {
+                auto* page = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!page || page == dialog) return;
+                properties(*page);
+                page->accept();
+            });
+            dialog->findChild<QPushButton*>("properties")->click();
+            if (options) options(*dialog);
+            chosen = true;
+            dialog->accept();
+        });
+        f.FrmPrintMap->TeButton1->click();
+        ASSERT_TRUE(chosen) << "the print dialog did not open";
+    }
+
+    // The instance PDF/two with its own saved options, made with lpoptions into the
+    // fixture's client folder; default: also the user's default printer.
+    void MakeInstance(bool isDefault) {
+        ASSERT_TRUE(qgetenv("HOME").startsWith(CUPS_DIR)) << "lpoptions would write outside the test";
+        ASSERT_TRUE(QDir().mkpath(CUPS_DIR "/home") && QDir().mkpath(CUPS_DIR "/client"));
+        int code = 0;
+        RunTool("lpoptions", {"-p", "PDF/two", "-o", "job-priority=33", "-o", "PDFVer=1.4"}, &code);
+        ASSERT_EQ(code, 0);
+        if (isDefault) {
+            RunTool("lpoptions", {"-d", "PDF/two"}, &code);
+            ASSERT_EQ(code, 0);
+        }
+        madeInstance_ = true;
+        EXPECT_TRUE(QFile::exists(CUPS_DIR "/home/.cups/lpoptions") || QFile::exists(CUPS_DIR "/client/lpoptions"))
+            << "lpoptions wrote outside the test's folders";
+        // libcups in this process reads what lpoptions wrote.
+        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, "PDF", "two");
+        ASSERT_NE(dest, nullptr);
+        EXPECT_STREQ(cupsGetOption("job-priority", dest->num_options, dest->options), "33");
+        cupsFreeDests(1, dest);
+    }
+
+    void TearDown() override {
+        // Held jobs go, so the queue is empty for the next test.
+        for (int job : held_) cupsCancelJob2(CUPS_HTTP_DEFAULT, "PDF", job, 1);
+        if (madeInstance_) {
+            QFile::remove(CUPS_DIR "/home/.cups/lpoptions");
+            QFile::remove(CUPS_DIR "/client/lpoptions");
+        }
+        for (const QString& file : printed_) QFile::remove(file);
+        PrinterTest::TearDown();
+    }
+
     std::unique_ptr<PrinterDevice> device_;
     QStringList printed_;
+    QList<int> held_;
+    bool madeInstance_ = false;
 };
 
 TEST_F(CupsPrintTest, OneA4PageWithThePicturesWhereTheLayoutPutsThem) {
@@ -277,8 +404,9 @@ TEST_F(CupsPrintTest, LandscapeAndCopiesGoWithTheJob) {
     const QString pdf = PrintedPdf();
     ASSERT_FALSE(pdf.isEmpty());
     // cups-pdf always writes an A4 sheet: the landscape page lies turned on it, the height
-    // fitted, so the layout reaches the sheet's ends.
-    EXPECT_TRUE(Info(pdf).contains(QRegularExpression("595 x 84[12]"))) << Info(pdf).toStdString();
+    // fitted, so the layout reaches the sheet's ends. The two copies are collated, as the
+    // dialog offers by default: both are in the file.
+    EXPECT_TRUE(Info(pdf, 2).contains(QRegularExpression("595 x 84[12]"))) << Info(pdf, 2).toStdString();
     ExpectLayout(Raster(pdf), OnA4(true, true));
     QFile log(QStringLiteral(CUPS_DIR) + "/log/page_log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -468,6 +596,179 @@ TEST_F(CupsPrintTest, TheSetupReopensOnAChosenFileAndKeepsIt) {
     }
     printsToTheFile();
     EXPECT_EQ(NewJobs(before).join("\n").toStdString(), "");
+}
+
+// What the user chooses in the print dialogs reaches the job, read back from the scheduler.
+// Every case holds its job ("Hold Indefinitely") so it can be read before anything prints it.
+TEST_F(CupsPrintTest, DialogChoicesReachTheJob) {
+    SKIP_WITHOUT_CUPSD();
+    MakeInstance(false);
+    const struct Case {
+        QString label, printer;
+        std::function<void(QDialog&)> properties;
+        std::function<void(QPrintDialog&)> options;
+        QMap<QString, QString> want;
+    } cases[] = {
+        {"job options", "PDF",
+         [](QDialog& d) {
+             HoldJob(d);
+             d.findChild<QSpinBox*>("jobPrioritySpinBox")->setValue(80);
+             Pick(d, "startBannerPageCombo", "Standard");
+             d.findChild<QLineEdit*>("jobBillingLineEdit")->setText("Dept42");
+         },
+         nullptr,
+         {{"job-hold-until", "indefinite"}, {"job-state", "pending-held"}, {"job-priority", "80"},
+          {"job-sheets", "standard,none"}, {"job-billing", "Dept42"}}},
+        {"pages per sheet", "PDF",
+         [](QDialog& d) {
+             HoldJob(d);
+             Pick(d, "pagesPerSheetCombo", "2 (2x1)");
+             Pick(d, "pagesPerSheetLayoutCombo", "Bottom to Top, Left to Right");
+         },
+         nullptr, {{"number-up", "2"}, {"number-up-layout", "btlr"}}},
+        {"the printer's own option", "PDF", [](QDialog& d) { HoldJob(d); Pick(d, nullptr, "1.5"); }, nullptr,
+         {{"PDFVer", "1.5"}}},
+        {"page set, copies not collated", "PDF", HoldJob,
+         [](QPrintDialog& d) {
+             Pick(d, "pageSetCombo", "Odd Pages");
+             d.findChild<QSpinBox*>("copies")->setValue(2);
+             d.findChild<QCheckBox*>("collate")->setChecked(false);
+         },
+         {{"page-set", "odd"}, {"copies", "2"}, {"Collate", "false"}, {"sides", "one-sided"}}},
+        {"an instance", "PDF/two", [](QDialog& d) { HoldJob(d); Pick(d, nullptr, "1.5"); }, nullptr,
+         {{"PDFVer", "1.5"}, {"job-priority", "33"}, {"job-printer-uri", "ipp://localhost/printers/PDF"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        messages_.clear();
+        form_.reset();
+        device_ = CreateSystemPrinter();
+        TFrmPrinterMain& f = Layout(device_.get());
+        ChooseInDialog(f, c.printer, c.properties, c.options);
+        EXPECT_EQ(f.TeSatBar_Panel1->text(), "当前打印机为：" + c.printer);
+        const int before = LastJob();
+        f.FrmPrintMap->TeBtn_PrintOk->click();
+        ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        const int job = LastJob();
+        ASSERT_GT(job, before) << "no job";
+        held_ << job;
+        ExpectJobCarries(job, c.want, c.label);
+    }
+}
+
+// Chosen once in "打印机设置...", the choices go with every later job, also after the print
+// window was closed and opened again; the settings come back as they were set.
+TEST_F(CupsPrintTest, DialogChoicesLastForLaterJobs) {
+    SKIP_WITHOUT_CUPSD();
+    TFrmPrinterMain& f = Layout(device_.get());
+    ChooseInDialog(
+        f, "PDF",
+        [](QDialog& d) {
+            HoldJob(d);
+            d.findChild<QSpinBox*>("jobPrioritySpinBox")->setValue(70);
+            Pick(d, nullptr, "1.5");
+        },
+        [](QPrintDialog& d) { d.findChild<QSpinBox*>("copies")->setValue(3); });
+    PrintSettings landscape = device_->settings();
+    landscape.landscape = true;
+    device_->applySettings(landscape);
+    EXPECT_EQ(device_->settings(), landscape);
+    for (int i = 0; i < 2; ++i) {
+        f.FrmPrintMap->show();
+        const int before = LastJob();
+        f.FrmPrintMap->TeBtn_PrintOk->click();
+        f.FrmPrintMap->TeBtn_PrintNo->click();
+        ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        ASSERT_GT(LastJob(), before);
+        held_ << LastJob();
+        ExpectJobCarries(held_.back(),
+                         {{"job-hold-until", "indefinite"}, {"copies", "3"}, {"Collate", "true"},
+                          {"job-priority", "70"}, {"PDFVer", "1.5"}, {"orientation-requested", "landscape"},
+                          {"media", "A4"}},
+                         QString("job %1").arg(i + 1));
+    }
+}
+
+// An instance that is the user's default printer is the one the program prints to, and the
+// status panel names it.
+TEST_F(CupsPrintTest, AnInstanceAsTheDefaultPrinterPrints) {
+    SKIP_WITHOUT_CUPSD();
+    MakeInstance(true);
+    TFrmPrinterMain& f = Layout(device_.get());
+    EXPECT_EQ(f.TeSatBar_Panel1->text(), "当前打印机为：PDF/two");
+    const int before = LastJob();
+    f.FrmPrintMap->TeBtn_PrintOk->click();
+    ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    ASSERT_GT(LastJob(), before);
+    ExpectJobCarries(LastJob(), {{"job-priority", "33"}, {"PDFVer", "1.4"}}, "PDF/two");
+    EXPECT_FALSE(PrintedPdf().isEmpty());
+}
+
+// Grayscale: the job asks for monochrome, and the page itself is grey, for printers that do
+// not honour that.
+TEST_F(CupsPrintTest, GrayscalePrintsAGreyPage) {
+    SKIP_WITHOUT_CUPSD();
+    TFrmPrinterMain& f = Layout(device_.get());
+    // The PDF printer has no grey colour model for the dialog to offer; it is set as the
+    // dialog sets it for a printer that has one.
+    PrintSettings grey = device_->settings();
+    grey.grey = true;
+    device_->applySettings(grey);
+    const int before = LastJob();
+    f.FrmPrintMap->TeBtn_PrintOk->click();
+    ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    const QString pdf = PrintedPdf();
+    ASSERT_FALSE(pdf.isEmpty());
+    ASSERT_GT(LastJob(), before);
+    ExpectJobCarries(LastJob(), {{"print-color-mode", "monochrome"}}, "grey");
+    const QImage raster = Raster(pdf);
+    ASSERT_FALSE(raster.isNull());
+    const auto sheet = OnA4(false, false);
+    // 0.3 R + 0.59 G + 0.11 B of red, green, blue and yellow.
+    const QPointF centres[] = {{700, 600}, {3200, 600}, {700, 2200}, {3300, 2300}};
+    const int greys[] = {76, 150, 28, 227};
+    for (int i = 0; i < 4; ++i) {
+        const QPointF p = sheet(centres[i].x(), centres[i].y());
+        const QRgb c = raster.pixel(int(p.x() * raster.width()), int(p.y() * raster.height()));
+        EXPECT_LE(std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}), 6)
+            << i << ": " << std::hex << c;
+        EXPECT_NEAR(qGreen(c), greys[i], 8) << i << ": " << std::hex << c;
+    }
+}
+
+// Two-sided printing goes as sides, the dialog's choice of edge or the one the orientation
+// gives for Auto. The PDF printer offers no two-sided printing in the dialog, so these go to
+// the print system directly.
+TEST_F(CupsPrintTest, TwoSidedGoesAsSides) {
+    SKIP_WITHOUT_CUPSD();
+    TFrmPrinterMain& f = Layout(device_.get());
+    PrintSettings toFile = device_->settings();
+    toFile.printer.clear();
+    toFile.outputFile = Path("page.pdf");
+    device_->applySettings(toFile);
+    f.FrmPrintMap->TeBtn_PrintOk->click();
+    ASSERT_TRUE(QFile::exists(Path("page.pdf")));
+    const struct {
+        Duplex duplex;
+        bool landscape;
+        QString sides;
+    } cases[] = {
+        {Duplex::None, false, "one-sided"},
+        {Duplex::LongSide, true, "two-sided-long-edge"},
+        {Duplex::ShortSide, false, "two-sided-short-edge"},
+        {Duplex::Auto, false, "two-sided-long-edge"},
+        {Duplex::Auto, true, "two-sided-short-edge"},
+    };
+    for (const auto& c : cases) {
+        PrintSettings s;
+        s.printer = "PDF";
+        s.duplex = c.duplex;
+        s.landscape = c.landscape;
+        s.cupsOptions = QStringList{"job-hold-until", "indefinite"};
+        const int job = SubmitPdfToCups(Path("page.pdf"), "MirvaneV2.0Tavoset", s);
+        held_ << job;
+        ExpectJobCarries(job, {{"sides", c.sides}}, c.sides);
+    }
 }
 
 }  // namespace

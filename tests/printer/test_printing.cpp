@@ -33,8 +33,9 @@ class PrintTest : public PrinterTest {
         return f;
     }
 
-    // The last job's paper holds Layout()'s page in dest, which FitToPage also gives.
-    void ExpectLayoutOnPaper(const IntRect& dest) {
+    // The last job's paper holds Layout()'s page in dest, which FitToPage also gives; grey:
+    // each colour as its 0.3 R + 0.59 G + 0.11 B.
+    void ExpectLayoutOnPaper(const IntRect& dest, bool grey = false) {
         const QSize page = printer_.pageSize();
         ASSERT_EQ(FitToPage({0, 0, 3975, 2887}, {0, 0, page.width(), page.height()}), dest);
         const double k = dest.width() / 3975.0;
@@ -43,10 +44,11 @@ class PrintTest : public PrinterTest {
             const int y = static_cast<int>((dest.top + cy * k) / printer_.paperDivisor);
             return printer_.paper.pixel(x, y) & 0xFFFFFFu;
         };
-        EXPECT_EQ(At(700, 600), 0xFF0000u);
-        EXPECT_EQ(At(3200, 600), 0x00FF00u);
-        EXPECT_EQ(At(700, 2200), 0x0000FFu);
-        EXPECT_EQ(At(3500, 2500), 0xFFFF00u);
+        auto Want = [&](uint32_t colour, uint32_t level) { return grey ? level * 0x010101u : colour; };
+        EXPECT_EQ(At(700, 600), Want(0xFF0000u, 76));
+        EXPECT_EQ(At(3200, 600), Want(0x00FF00u, 150));
+        EXPECT_EQ(At(700, 2200), Want(0x0000FFu, 28));
+        EXPECT_EQ(At(3500, 2500), Want(0xFFFF00u, 227));
         EXPECT_EQ(At(2000, 1400), 0xFFFFFFu);  // the hidden magenta picture is not printed
         EXPECT_EQ(At(195, 195), 0xFFFFFFu);    // no frame around the current picture
     }
@@ -137,6 +139,16 @@ TEST_F(PrintTest, PrinterSettingsLastForLaterJobs) {
     ExpectLayoutOnPaper({107, 10, 6909, 4950});
     EXPECT_EQ(printer_.paper.size(), QSize(7016, 4960) / 8);
     EXPECT_EQ(printer_.paper.pixel(60 / 8, 2480 / 8) & 0xFFFFFFu, 0u);  // the side margin
+}
+
+// Grayscale: the page reaches the printer in grey, also one that would print it in colour.
+TEST_F(PrintTest, GrayscaleDrawsThePageInGrey) {
+    TFrmPrinterMain& f = Layout();
+    printer_.grey = true;
+    f.FrmPrintMap->show();
+    f.FrmPrintMap->TeBtn_PrintOk->click();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    ExpectLayoutOnPaper({10, 3420, 9911, 10611}, true);
 }
 
 TEST_F(PrintTest, NoPrinterAndFailingPrinterGiveMessages) {
