@@ -122,14 +122,9 @@ TEST(TextPicture, EmptyTextLongTextAndColourWithAlpha) {
 // below the old bottom edge are drawn, with their shadow, and none reach the new edge. A
 // small font keeps the tab's height.
 TEST(TextPicture, ALargeFontMakesThePictureAsHighAsItsLine) {
-    const struct {
-        const char* tab;
-        QSize size;
-        QPoint shadow;
-        int points;
-    } cases[] = {{"landscape", {1024, 60}, {1, 2}, 72}, {"sticker", {320, 40}, {1, 1}, 36}};
+    const TabCase cases[] = {{"landscape", {1024, 60}, {1, 2}, 72}, {"sticker", {320, 40}, {1, 1}, 36}};
     const QString text = QStringLiteral("天道酬勤gy");
-    for (const auto& c : cases) {
+    for (const TabCase& c : cases) {
         SCOPED_TRACE(c.tab);
         QFont face(QStringLiteral("宋体"));
         face.setPixelSize(c.points * 96 / 72);
