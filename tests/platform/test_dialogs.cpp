@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -32,6 +33,10 @@ TEST(Dialogs, FilterPairsBecomeQtNameFilters) {
 TEST(Dialogs, OpenDialogListsPicturesOfAnyLetterCaseAndReturnsSeveral) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // The dialog writes its state where Qt keeps the user's settings: not the user's own.
+    ASSERT_TRUE(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                    .startsWith(QDir::tempPath() + QLatin1Char('/')))
+        << QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
     for (const char* name : {"a.jpg", "B.JPG", "c.Jpeg", "d.bmp", "e.png", "f.txt"}) {
         QFile f(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
