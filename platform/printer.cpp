@@ -76,12 +76,13 @@ class SystemPrinter : public PrinterDevice {
         s.collate = printer_.collateCopies();
         s.duplex = static_cast<Duplex>(printer_.duplex());
         s.grey = printer_.colorMode() == QPrinter::GrayScale;
-        s.cupsOptions = printer_.printEngine()->property(kCupsOptions).toStringList();
+        s.cupsOptions = cupsOptions_;
         return s;
     }
     void applySettings(const PrintSettings& s) override {
         wantedFile_ = s.outputFile;
         wantedPrinter_ = s.outputFile.isEmpty() ? s.printer : QString();
+        cupsOptions_ = s.cupsOptions;
         if (!s.outputFile.isEmpty()) {
             printer_.setOutputFormat(QPrinter::PdfFormat);
             printer_.setOutputFileName(s.outputFile);
@@ -96,7 +97,6 @@ class SystemPrinter : public PrinterDevice {
         printer_.setCollateCopies(s.collate);
         printer_.setDuplex(static_cast<QPrinter::DuplexMode>(s.duplex));
         printer_.setColorMode(s.grey ? QPrinter::GrayScale : QPrinter::Color);
-        printer_.printEngine()->setProperty(kCupsOptions, s.cupsOptions);
     }
     int resolution() const override { return printer_.resolution(); }
     QSize pageSize() const override {
@@ -169,6 +169,8 @@ class SystemPrinter : public PrinterDevice {
         const bool toFile = printer_.outputFormat() == QPrinter::PdfFormat;
         wantedFile_ = toFile ? printer_.outputFileName() : QString();
         wantedPrinter_ = toFile ? QString() : printer_.printerName();
+        // Accepting sets them afresh on the printer's engine.
+        cupsOptions_ = printer_.printEngine()->property(kCupsOptions).toStringList();
         return true;
     }
 
@@ -185,6 +187,9 @@ class SystemPrinter : public PrinterDevice {
     // Where the page goes as asked for, a printer or a file. Qt forgets a printer that is gone
     // when it is asked for it or when its dialog opens; this is what stays in effect.
     QString wantedPrinter_, wantedFile_;
+    // The dialogs' CUPS options as last accepted. They are kept here: the PDF engine Qt falls
+    // back to while no printer is there drops them.
+    QStringList cupsOptions_;
     PrintSettings job_;  // the running job's, fixed when it began
     QString title_;
     std::unique_ptr<QTemporaryFile> temp_;

@@ -526,7 +526,8 @@ TEST_F(CupsPrintTest, PrintToFileWritesThePage) {
 
 // Cancel in the setup changes nothing, also when the dialog opened while the printer was
 // gone (Qt then falls back to a PDF with no file, or to the first other queue): once the
-// queue is back under its name it prints, and the status names it all along.
+// queue is back under its name it prints with the options chosen before, and the status
+// names it all along.
 TEST_F(CupsPrintTest, ACancelledSetupKeepsAPrinterThatWasGone) {
     SKIP_WITHOUT_CUPSD();
     OwnHome home(work_.path());
@@ -534,6 +535,9 @@ TEST_F(CupsPrintTest, ACancelledSetupKeepsAPrinterThatWasGone) {
         SCOPED_TRACE(other.toStdString());
         messages_.clear();
         TFrmPrinterMain& f = Layout(device_.get());
+        PrintSettings chosen = device_->settings();
+        chosen.cupsOptions = QStringList{"job-priority", "70", "PDFVer", "1.5"};
+        device_->applySettings(chosen);
         if (!other.isEmpty()) {
             ASSERT_TRUE(Shell(AddQueue(other)));
         }
@@ -548,6 +552,8 @@ TEST_F(CupsPrintTest, ACancelledSetupKeepsAPrinterThatWasGone) {
         AnswerPrintDialog([](QPrintDialog&) { return false; });
         f.FrmPrintMap->TeButton1->click();
         EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(), "当前打印机为：PDF");
+        EXPECT_EQ(device_->settings().cupsOptions.join(",").toStdString(),
+                  chosen.cupsOptions.join(",").toStdString());
         ASSERT_TRUE(Shell(AddQueue("PDF")));
         const QStringList before = AllJobs();
         f.FrmPrintMap->TeBtn_PrintOk->click();
@@ -555,6 +561,8 @@ TEST_F(CupsPrintTest, ACancelledSetupKeepsAPrinterThatWasGone) {
         const QStringList added = NewJobs(before);
         ASSERT_EQ(added.size(), 1) << added.join("\n").toStdString();
         EXPECT_TRUE(added[0].startsWith("PDF-")) << added[0].toStdString();
+        ExpectJobCarries(added[0].section(' ', 0, 0).section('-', -1).toInt(),
+                         {{"job-priority", "70"}, {"PDFVer", "1.5"}}, "after the cancelled setup");
         EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(), "当前打印机为：PDF");
         form_.reset();
     }
