@@ -45,10 +45,16 @@ inline std::shared_ptr<QStringList> AnswerFileDialog(FileDialogAnswer answer) {
             for (int i = 0; i < types->count() && types->currentIndex() != want; ++i)
                 QTest::keyClick(types, types->currentIndex() < want ? Qt::Key_Down : Qt::Key_Up);
         }
-        // Typed into the name field, as a user does (selectFile() leaves a focused field).
-        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        // Typed into the name field, as a user does (selectFile() leaves a focused field). The
+        // field has the focus: without it Qt picks a listed file of the typed name and puts
+        // that name, without its folder, into the field.
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            dialog->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            edit->setFocus(Qt::OtherFocusReason);
+            EXPECT_TRUE(edit->hasFocus());
             edit->setText(answer.path);
-        else
+        } else
             dialog->selectFile(answer.path);
         // The overwrite question is a modal box of its own, opened inside accept(); the timer
         // dies with this scope, so it never answers a later box.
