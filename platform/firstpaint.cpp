@@ -22,9 +22,11 @@ void AfterFirstPaint::QuitIfAsked(QWidget* window) {
 #if QT_CONFIG(xcb)
         // The display's connection is flushed so the picture reaches it.
         using Flush = int (*)(xcb_connection_t*);
+        // The offscreen platform answers as an X11 one without a connection.
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "xcb_flush")); x11 && flush)
-            flush(x11->connection());
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "xcb_flush")); connection && flush)
+            flush(connection);
 #endif
         ::_exit(0);
     });

@@ -1,6 +1,7 @@
 // Work that waits for a window's first paint: what the user does not see at start comes
 // after the window is on screen. With MIRVANE_QUIT_AFTER_FIRST_PAINT set the process ends
-// there instead: start-up measurements time whole processes up to the first picture on screen.
+// there instead: start-up measurements time whole processes up to the first picture on screen,
+// and tests run whole programs.
 #pragma once
 #include <QObject>
 #include <functional>

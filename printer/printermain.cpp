@@ -15,6 +15,7 @@
 #include "platform/httpget.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
+#include "platform/programfolder.h"
 #include "printer/printmap.h"
 #include "printer/printmapsize.h"
 #include "platform/programrecord.h"
@@ -24,8 +25,12 @@
 
 namespace mv {
 
-TFrmPrinterMain::TFrmPrinterMain(PrinterDevice* printer, QStringList arguments, QWidget* parent)
-    : QMainWindow(parent), printer_(printer), arguments_(std::move(arguments)) {
+TFrmPrinterMain::TFrmPrinterMain(PrinterDevice* printer, QStringList arguments,
+                                 QString startFolder, QWidget* parent)
+    : QMainWindow(parent),
+      printer_(printer),
+      arguments_(std::move(arguments)),
+      startFolder_(startFolder.isEmpty() ? QDir::currentPath() : std::move(startFolder)) {
     TeEng_Main = new ThemeEngine(this);
     TeEng_Main->setObjectName(QStringLiteral("TeEng_Main"));
     BuildUi();
@@ -149,7 +154,9 @@ QString RefusalReason(HandOffListRefused::Reason reason) {
 void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileName) {
     StartPage(width, height);
     if (fileName.isEmpty()) return;
-    const std::string native = QFile::encodeName(fileName).toStdString();
+    // Named as the caller gave it, read where the caller meant it.
+    const QString path = FromStartFolder(startFolder_, fileName);
+    const std::string native = QFile::encodeName(path).toStdString();
     HandOffList list;
     try {
         list = ReadHandOffList(native);
@@ -177,7 +184,7 @@ void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileNam
     // with the default skin.
     QString lead;
     switch (list.kind) {
-        case HandOffKind::Studio: QFile::remove(fileName); break;
+        case HandOffKind::Studio: QFile::remove(path); break;
         case HandOffKind::BadHeader:
             lead = QStringLiteral("打印列表文件“%1”的皮肤设置无法读取：%2。文件没有删除。")
                        .arg(fileName, QString::fromStdString(list.headerError));
@@ -192,7 +199,7 @@ void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileNam
     QStringList errors;
     for (const std::string& line : list.pictures) {
         try {
-            AddListedPicture(QString::fromUtf8(line));
+            AddListedPicture(FromStartFolder(startFolder_, QString::fromUtf8(line)));
         } catch (const std::exception& e) {
             errors << QStringLiteral("%1：%2").arg(QString::fromUtf8(line), QString::fromUtf8(e.what()));
         }

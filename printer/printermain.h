@@ -45,8 +45,11 @@ class TFrmPrinterMain : public QMainWindow {
     static constexpr const char* kNoPrinter = "没有发现能够使用的打印机";
     static constexpr const char* kJobTitle = "MirvaneV2.0Tavoset";
 
-    // The printer is the program's; tests hand in a fake.
-    TFrmPrinterMain(PrinterDevice* printer, QStringList arguments, QWidget* parent = nullptr);
+    // The printer is the program's; tests hand in a fake. A relative list path and the list's
+    // relative lines are read against startFolder, the folder the program was started in
+    // (empty: the working folder).
+    TFrmPrinterMain(PrinterDevice* printer, QStringList arguments, QString startFolder = {},
+                    QWidget* parent = nullptr);
     ~TFrmPrinterMain() override;
 
     // The create event: the whole start-up sequence.
@@ -204,6 +207,7 @@ class TFrmPrinterMain : public QMainWindow {
 
     PrinterDevice* printer_;
     QStringList arguments_;
+    QString startFolder_;
     std::vector<PagePicture> FPictures;
     Layer* FCurrentLayer = nullptr;
     RubberBandLayer* FSelectionFrame = nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/firstpaint.h"
+#include "platform/programfolder.h"
 #include "platform/singleinstance.h"
 #include "platform/theme.h"
 #include "studio/basicmainform_action.h"
@@ -15,6 +16,9 @@ namespace {
 
 int ProgramMain(QApplication& app) {
     using mv::TfrmBasicMainForm_Action;
+    // Its files are found and kept beside the program wherever it was started; it takes no
+    // paths from its command line.
+    mv::EnterProgramFolder(QCoreApplication::applicationDirPath());
     const QString windowClass = QString::fromLatin1(TfrmBasicMainForm_Action::kWindowClass);
     if (mv::SingleInstance::signalRunning(windowClass, TfrmBasicMainForm_Action::kActivateMessage))
         return 0;

@@ -233,6 +233,9 @@ double Contrast(const std::string& a, const std::string& b) {
 TEST(DemoSkins, TwentyOneDistinctReadableThemes) {
     const auto skins = ReadContainer(Out("Skin/Skin.vlix"));
     ASSERT_EQ(skins.size(), 21u);
+    // The print program's own copy offers the studio's styles under the same numbers.
+    EXPECT_EQ(mv::ReadFileBytes(Out("printer/Skin/Skin.vlix")),
+              mv::ReadFileBytes(Out("Skin/Skin.vlix")));
     const std::regex colour("#[0-9A-Fa-f]{6}");
     const std::vector<std::string> colourKeys = {
         "Window",    "WindowText",      "Base",   "AlternateBase", "Text",  "Button", "ButtonText",
@@ -324,8 +327,8 @@ TEST(DemoSamples, SampleSheetStickerAndEffectSamples) {
     EXPECT_EQ(tx.height(), 240);
     ExpectPhotoLike(tx);
 
-    const mv::Bitmap24 s1 = mv::ReadJpegFile(Out("sample/sample01.jpg"));
-    const mv::Bitmap24 s2 = mv::ReadJpegFile(Out("sample/sample02.jpg"));
+    const mv::Bitmap24 s1 = mv::ReadJpegFile(Out("printer/sample/sample01.jpg"));
+    const mv::Bitmap24 s2 = mv::ReadJpegFile(Out("printer/sample/sample02.jpg"));
     EXPECT_EQ(s1.width(), 1024);
     EXPECT_EQ(s1.height(), 768);
     EXPECT_EQ(s2.width(), 768);

@@ -149,8 +149,10 @@ inline void SendMouse(ImageView* view, QEvent::Type type, QPointF canvasPos,
 
 class TestForm : public TFrmPrinterMain {
   public:
-    TestForm(PrinterDevice* printer, QStringList args, QString programDir)
-        : TFrmPrinterMain(printer, std::move(args)), programDir_(std::move(programDir)) {}
+    TestForm(PrinterDevice* printer, QStringList args, QString programDir,
+             QString startFolder = {})
+        : TFrmPrinterMain(printer, std::move(args), std::move(startFolder)),
+          programDir_(std::move(programDir)) {}
     QString ProgramFolder() const override { return programDir_; }
 
   private:

@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QRegularExpression>
 #include <QLabel>
@@ -15,9 +16,11 @@
 #include "core/container.h"
 #include "core/handofflist.h"
 #include "platform/inifile.h"
+#include "platform/programfolder.h"
 #include "printer/printmap.h"
 #include "printer/printmapsize.h"
 #include "printerfixture.h"
+#include "tests/programcopy.h"
 #include "platform/theme.h"
 
 namespace mv::testing {
@@ -357,6 +360,56 @@ TEST_F(PrinterTest, WithoutArgumentShowsTheSamplesAndLeavesAListAlone) {
     EXPECT_TRUE(messages_.isEmpty());
 }
 
+// Started from another folder: the samples and the skin come from the program's own folder;
+// a relative list path and the list's relative lines (not beside the list) from the folder it
+// was started in, which keeps all but the studio's list.
+TEST_F(PrinterTest, StartedFromAnotherFolderReadsEachPathWhereItBelongs) {
+    if (!QFile::exists("Skin/Skin.vlix")) GTEST_SKIP() << "no demo skin container at " DEMO_MASTER;
+    QTemporaryDir started(QFileInfo(work_.path()).absolutePath() + "/started-XXXXXX");
+    ASSERT_TRUE(started.isValid());
+    const QString from = started.path() + "/";
+    ASSERT_TRUE(QDir(from).mkpath("lists") && QDir(from).mkpath("pics"));
+    WriteJpeg(from + "pics/a.jpg", 32, 24, 0xFF0000);
+    WriteJpeg(Path("b.jpg"), 16, 16, 0x00FF00);
+    const struct {
+        const char* name;
+        QStringList args;
+        QStringList pictures;
+        int hue;
+    } cases[] = {
+        {"no list: the samples", {}, {"sample01.jpg", "sample02.jpg"}, 120},
+        {"relative list, relative and absolute lines", {"lists/OpenList.txt"}, {"a.jpg", "b.jpg"}, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        QFile list(from + "lists/OpenList.txt");
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("Skin=3\r\nTemp=60\r\npics/a.jpg\r\n" + Path("b.jpg").toUtf8() + "\r\n");
+        list.close();
+        ASSERT_TRUE(QDir::setCurrent(from));
+        const QString startFolder = EnterProgramFolder(work_.path());
+        EXPECT_EQ(QFileInfo(startFolder).canonicalFilePath(), QFileInfo(from).canonicalFilePath());
+        form_ = std::make_unique<TestForm>(&printer_, c.args, work_.path() + "/", startFolder);
+        form_->show();
+        form_->FormCreate();
+        EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        EXPECT_EQ(Names(*form_), c.pictures);
+        EXPECT_TRUE(form_->TeEng_Main->hasTheme());
+        EXPECT_EQ(form_->TeEng_Main->deltaHue(), c.hue);
+        EXPECT_EQ(QFile::exists(from + "lists/OpenList.txt"), c.args.isEmpty());
+        QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        QStringList holds;
+        while (it.hasNext()) holds << QDir(from).relativeFilePath(it.next());
+        holds.sort();
+        QStringList expected = {"lists", "pics", "pics/a.jpg"};
+        if (c.args.isEmpty()) expected.insert(1, "lists/OpenList.txt");
+        EXPECT_EQ(holds, expected);
+        form_.reset();
+    }
+}
+
 TEST_F(PrinterTest, PrinterPanelsNameThePrinterThatPrints) {
     struct {
         QStringList names;
@@ -501,6 +554,35 @@ TEST_F(PrinterTest, TheCurrentEntryOfALongListIsInSight) {
         f.AddListedPicture("p05.jpg");
         f.TePageCon->setCurrentWidget(f.TeSht_PrintEdit);
         ExpectInSight(30);
+    }
+}
+
+// The real program in a copy of the demo installation, started from an empty folder: a box
+// during the start-up would hold it; it ends at its first paint. A list given relative to that
+// folder is read from there, with its relative lines, and deleted.
+TEST(PrinterProcess, StartsFromAnotherFolder) {
+    const QString master = QStringLiteral(DEMO_MASTER);
+    if (!QFile::exists(master + "/printer/Skin/Skin.vlix")) GTEST_SKIP() << "no demo installation at " DEMO_MASTER;
+    for (const bool withList : {false, true}) {
+        SCOPED_TRACE(withList ? "relative list" : "no list");
+        ProgramCopy copy;
+        ASSERT_NO_FATAL_FAILURE(copy.Install(master, {{PRINTER_PATH, "printer/MirvanePrinter"}}));
+        QStringList args;
+        if (withList) {
+            ASSERT_TRUE(QDir(copy.Started()).mkpath("lists") && QDir(copy.Started()).mkpath("pics"));
+            WriteJpeg(copy.Started() + "pics/a.jpg", 32, 24, 0xFF0000);
+            QFile list(copy.Started() + "lists/OpenList.txt");
+            ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+            list.write("Skin=3\r\nTemp=60\r\npics/a.jpg\r\n");
+            list.close();
+            args << "lists/OpenList.txt";
+        }
+        const ProgramCopy::Outcome run = copy.Run("printer/MirvanePrinter", args);
+        ASSERT_TRUE(run.finished) << "the start-up did not reach the window; a box held it?\n"
+                                  << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(copy.StartedHolds(),
+                  withList ? QStringList({"lists", "pics", "pics/a.jpg"}) : QStringList());
     }
 }
 

@@ -29,6 +29,7 @@
 #include "core/errors.h"
 #include "core/textutil.h"
 #include "platform/messagebox.h"
+#include "platform/programfolder.h"
 #include "platform/screeninfo.h"
 #include "platform/singleinstance.h"
 #include "platform/theme.h"
@@ -37,6 +38,7 @@
 #include "studio/flash.h"
 #include "studio/framelibrary.h"
 #include "studio/thumbbrowser.h"
+#include "tests/programcopy.h"
 
 namespace mv {
 namespace {
@@ -625,6 +627,32 @@ TEST_F(StudioTest, ReadOnlyInstallationForReal) {
     EXPECT_EQ(Snapshot(work_.path()), before);
 }
 
+// Started from a launcher or a shell in another folder, the studio reads and writes its files
+// beside the program and leaves that folder as it was.
+TEST_F(StudioTest, StartedFromAnotherFolderKeepsToItsOwn) {
+    QTemporaryDir started(QFileInfo(work_.path()).absolutePath() + "/started-XXXXXX");
+    ASSERT_TRUE(started.isValid());
+    ASSERT_TRUE(QFile::remove(Path("SelectFile.txt")));
+    ASSERT_TRUE(QDir::setCurrent(started.path()));
+    EXPECT_EQ(Canonical(EnterProgramFolder(ProgramDir())), Canonical(started.path()));
+
+    TestForm& f = Start();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    EXPECT_TRUE(f.TeEng_Main->hasTheme());
+    ASSERT_NE(f.FSampleSet, nullptr);
+    EXPECT_GE(f.FSampleSet->Count(), 2);
+    for (QTabWidget* tabs : {f.TePageCon_Frame, f.TePageCon_FrameShu, f.TePageCon_DTT})
+        for (int i = 0; i < tabs->count(); ++i) EXPECT_TRUE(tabs->isTabEnabled(i)) << i;
+    EXPECT_TRUE(QFile::exists(Path("tempShu.jpg")));
+    Close();
+
+    EXPECT_TRUE(QFile::exists(Path("SelectFile.txt")));
+    EXPECT_TRUE(QFile::exists(Path("ZorvIni.ini")));
+    EXPECT_TRUE(QDir(started.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        << QDir(started.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+               .join(" ").toStdString();
+}
+
 TEST_F(StudioTest, SkinStyleAndHueFollowTheMenuAndAreSaved) {
     TestForm& f = Start();
     const QString first = f.TeEng_Main->theme().name;
@@ -746,6 +774,24 @@ TEST(FrameLibrary, BaseNamesMustBePlainFileNames) {
     EXPECT_EQ(FrameKinds(), QStringList({"普通", "卡通", "艺术", "节日"}));
 }
 
+// The real program, its folder a copy of the demo installation, started from an empty folder:
+// a start-up box would hold it; it ends at its first paint, having written nothing there.
+TEST(StudioProcess, StartsFromAnotherFolder) {
+    const QString master = DemoMaster();
+    ASSERT_FALSE(master.isEmpty());
+    ProgramCopy copy;
+    ASSERT_NO_FATAL_FAILURE(copy.Install(master, {{MIRVANE_PATH, "Mirvane"},
+                                                  {FRAMELIB_PATH, QFileInfo(FRAMELIB_PATH).fileName()}}));
+    ASSERT_FALSE(QFile::exists(copy.Root() + "tempShu.jpg"));
+    const ProgramCopy::Outcome run = copy.Run("Mirvane", {});
+    ASSERT_TRUE(run.finished) << "the start-up did not reach the window; a box held it?\n"
+                              << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(copy.StartedHolds().isEmpty()) << copy.StartedHolds().join(" ").toStdString();
+    // The start frame was taken from the templates into the program's folder.
+    EXPECT_TRUE(QFile::exists(copy.Root() + "tempShu.jpg"));
+}
+
 TEST(StudioProcess, SecondStartHandsOverAndEnds) {
     const QString master = DemoMaster();
     ASSERT_FALSE(master.isEmpty());
@@ -753,6 +799,10 @@ TEST(StudioProcess, SecondStartHandsOverAndEnds) {
     QProcess cp;
     cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), master + "/.", work.path()});
     ASSERT_TRUE(cp.waitForFinished(60000) && cp.exitCode() == 0);
+    // The studio finds its files beside its program file.
+    const QString program = work.path() + "/Mirvane";
+    ASSERT_TRUE(QFile::copy(MIRVANE_PATH, program));
+    ASSERT_TRUE(QFile::copy(FRAMELIB_PATH, work.path() + "/" + QFileInfo(FRAMELIB_PATH).fileName()));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_CONFIG_HOME", work.path() + "/config");
@@ -762,7 +812,7 @@ TEST(StudioProcess, SecondStartHandsOverAndEnds) {
     QProcess first;
     first.setProcessEnvironment(env);
     first.setWorkingDirectory(work.path());
-    first.start(QStringLiteral(MIRVANE_PATH), {});
+    first.start(program, {});
     ASSERT_TRUE(first.waitForStarted());
     // The first instance answers once its window exists: its socket then lies in TMPDIR.
     const QString socket = work.path() + "/" + SingleInstance::serverName("Mirvane");
@@ -775,7 +825,7 @@ TEST(StudioProcess, SecondStartHandsOverAndEnds) {
     QProcess second;
     second.setProcessEnvironment(env);
     second.setWorkingDirectory(work.path());
-    second.start(QStringLiteral(MIRVANE_PATH), {});
+    second.start(program, {});
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);

@@ -108,7 +108,9 @@ void WriteSkins(const std::string& root) {
         entries.push_back({"Skin" + TwoDigits(static_cast<int>(i) + 1) + ".thm",
                            std::vector<uint8_t>(text.begin(), text.end())});
     }
-    mv::WriteContainer(Join(root, "Skin/Skin.vlix"), entries);
+    // Each program finds its skins in its own folder.
+    for (const char* container : {"Skin/Skin.vlix", "printer/Skin/Skin.vlix"})
+        mv::WriteContainer(Join(root, container), entries);
 }
 
 void WriteResource(const QString& resource, const std::string& path) {
@@ -152,15 +154,16 @@ std::string IndexText(const std::vector<QString>& names) {
 
 void GenerateDemo(const std::string& root) {
     for (const char* dir :
-         {"", "Data", "System", "Skin", "Temp", "sample", "pictures", "help", "printer/help"})
+         {"", "Data", "System", "Skin", "Temp", "pictures", "help", "printer/Skin", "printer/sample",
+          "printer/help"})
         MakeDir(Join(root, dir));
 
     // Sample photographs, each drawn once and used wherever it fits.
     const QImage lake = DrawScene(Scene::Lake, 1024, 768, 7);
     const QImage lighthouse = DrawScene(Scene::Lighthouse, 768, 1024, 7);
     const QImage portrait = DrawStickerPortrait(320, 240);
-    WriteFile(Join(root, "sample/sample01.jpg"), Jpeg(lake));
-    WriteFile(Join(root, "sample/sample02.jpg"), Jpeg(lighthouse));
+    WriteFile(Join(root, "printer/sample/sample01.jpg"), Jpeg(lake));
+    WriteFile(Join(root, "printer/sample/sample02.jpg"), Jpeg(lighthouse));
 
     WriteTemplateSet(root, "MvFrameH", FrameSet(FrameKind::Landscape, lake, 68, 51));
     WriteTemplateSet(root, "MvFrameS", FrameSet(FrameKind::Portrait, lighthouse, 51, 68));
