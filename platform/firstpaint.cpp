@@ -25,7 +25,8 @@ void AfterFirstPaint::QuitIfAsked(QWidget* window) {
         // The offscreen platform answers as an X11 one without a connection.
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-        if (auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "xcb_flush")); connection && flush)
+        if (auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "xcb_flush"));
+            connection && flush)
             flush(connection);
 #endif
         ::_exit(0);

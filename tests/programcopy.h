@@ -27,7 +27,8 @@ class ProgramCopy {
             ASSERT_TRUE(QDir(root_.path()).mkpath(QString::fromLatin1(dir)));
         QProcess cp;
         cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), demo + "/.", Root()});
-        ASSERT_TRUE(cp.waitForFinished(60000) && cp.exitCode() == 0) << cp.readAllStandardError().toStdString();
+        ASSERT_TRUE(cp.waitForFinished(60000) && cp.exitCode() == 0)
+            << cp.readAllStandardError().toStdString();
         for (const auto& [from, to] : files) {
             QFile::remove(Root() + to);
             ASSERT_TRUE(QFile::copy(from, Root() + to)) << to.toStdString();
@@ -69,7 +70,8 @@ class ProgramCopy {
     // What the folder the program was started from holds, at any depth.
     QStringList StartedHolds() const {
         QStringList names;
-        QDirIterator it(Started(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator it(Started(),
+                        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) names << QDir(Started()).relativeFilePath(it.next());
         names.sort();

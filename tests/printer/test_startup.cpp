@@ -378,7 +378,8 @@ TEST_F(PrinterTest, StartedFromAnotherFolderReadsEachPathWhereItBelongs) {
         int hue;
     } cases[] = {
         {"no list: the samples", {}, {"sample01.jpg", "sample02.jpg"}, 120},
-        {"relative list, relative and absolute lines", {"lists/OpenList.txt"}, {"a.jpg", "b.jpg"}, 60},
+        {"relative list, relative and absolute lines", {"lists/OpenList.txt"},
+         {"a.jpg", "b.jpg"}, 60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -562,14 +563,16 @@ TEST_F(PrinterTest, TheCurrentEntryOfALongListIsInSight) {
 // folder is read from there, with its relative lines, and deleted.
 TEST(PrinterProcess, StartsFromAnotherFolder) {
     const QString master = QStringLiteral(DEMO_MASTER);
-    if (!QFile::exists(master + "/printer/Skin/Skin.vlix")) GTEST_SKIP() << "no demo installation at " DEMO_MASTER;
+    if (!QFile::exists(master + "/printer/Skin/Skin.vlix"))
+        GTEST_SKIP() << "no demo installation at " DEMO_MASTER;
     for (const bool withList : {false, true}) {
         SCOPED_TRACE(withList ? "relative list" : "no list");
         ProgramCopy copy;
         ASSERT_NO_FATAL_FAILURE(copy.Install(master, {{PRINTER_PATH, "printer/MirvanePrinter"}}));
         QStringList args;
         if (withList) {
-            ASSERT_TRUE(QDir(copy.Started()).mkpath("lists") && QDir(copy.Started()).mkpath("pics"));
+            ASSERT_TRUE(QDir(copy.Started()).mkpath("lists") &&
+                        QDir(copy.Started()).mkpath("pics"));
             WriteJpeg(copy.Started() + "pics/a.jpg", 32, 24, 0xFF0000);
             QFile list(copy.Started() + "lists/OpenList.txt");
             ASSERT_TRUE(list.open(QIODevice::WriteOnly));

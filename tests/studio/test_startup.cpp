@@ -648,9 +648,9 @@ TEST_F(StudioTest, StartedFromAnotherFolderKeepsToItsOwn) {
 
     EXPECT_TRUE(QFile::exists(Path("SelectFile.txt")));
     EXPECT_TRUE(QFile::exists(Path("ZorvIni.ini")));
-    EXPECT_TRUE(QDir(started.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-        << QDir(started.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-               .join(" ").toStdString();
+    const QStringList left =
+        QDir(started.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty()) << left.join(" ").toStdString();
 }
 
 TEST_F(StudioTest, SkinStyleAndHueFollowTheMenuAndAreSaved) {
@@ -780,8 +780,9 @@ TEST(StudioProcess, StartsFromAnotherFolder) {
     const QString master = DemoMaster();
     ASSERT_FALSE(master.isEmpty());
     ProgramCopy copy;
-    ASSERT_NO_FATAL_FAILURE(copy.Install(master, {{MIRVANE_PATH, "Mirvane"},
-                                                  {FRAMELIB_PATH, QFileInfo(FRAMELIB_PATH).fileName()}}));
+    const QString framelib = QFileInfo(FRAMELIB_PATH).fileName();
+    ASSERT_NO_FATAL_FAILURE(
+        copy.Install(master, {{MIRVANE_PATH, "Mirvane"}, {FRAMELIB_PATH, framelib}}));
     ASSERT_FALSE(QFile::exists(copy.Root() + "tempShu.jpg"));
     const ProgramCopy::Outcome run = copy.Run("Mirvane", {});
     ASSERT_TRUE(run.finished) << "the start-up did not reach the window; a box held it?\n"
@@ -802,7 +803,8 @@ TEST(StudioProcess, SecondStartHandsOverAndEnds) {
     // The studio finds its files beside its program file.
     const QString program = work.path() + "/Mirvane";
     ASSERT_TRUE(QFile::copy(MIRVANE_PATH, program));
-    ASSERT_TRUE(QFile::copy(FRAMELIB_PATH, work.path() + "/" + QFileInfo(FRAMELIB_PATH).fileName()));
+    ASSERT_TRUE(
+        QFile::copy(FRAMELIB_PATH, work.path() + "/" + QFileInfo(FRAMELIB_PATH).fileName()));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_CONFIG_HOME", work.path() + "/config");

@@ -154,8 +154,8 @@ std::string IndexText(const std::vector<QString>& names) {
 
 void GenerateDemo(const std::string& root) {
     for (const char* dir :
-         {"", "Data", "System", "Skin", "Temp", "pictures", "help", "printer/Skin", "printer/sample",
-          "printer/help"})
+         {"", "Data", "System", "Skin", "Temp", "pictures", "help", "printer/Skin",
+          "printer/sample", "printer/help"})
         MakeDir(Join(root, dir));
 
     // Sample photographs, each drawn once and used wherever it fits.
