@@ -41,8 +41,10 @@ class ProgramCopy {
         QByteArray output;
     };
 
-    // Runs Root() + program from Started() until it ends on its own or timeoutMs have passed.
-    Outcome Run(const QString& program, const QStringList& arguments, int timeoutMs = 60000) {
+    // Runs Root() + program from Started() (or from workingDir) until it ends on its own or
+    // timeoutMs have passed.
+    Outcome Run(const QString& program, const QStringList& arguments, QString workingDir = {},
+                int timeoutMs = 60000) {
         const QString home = root_.path() + "/home";
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -53,7 +55,7 @@ class ProgramCopy {
         env.insert("MIRVANE_QUIT_AFTER_FIRST_PAINT", "1");
         QProcess run;
         run.setProcessEnvironment(env);
-        run.setWorkingDirectory(Started());
+        run.setWorkingDirectory(workingDir.isEmpty() ? Started() : workingDir);
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(Root() + program, arguments);
         Outcome outcome;

@@ -589,5 +589,27 @@ TEST(PrinterProcess, StartsFromAnotherFolder) {
     }
 }
 
+// As the studio starts it: in the studio's folder, the list and the flattened picture there.
+TEST(PrinterProcess, TheStudiosHandOffIsReadInTheStudiosFolder) {
+    const QString master = QStringLiteral(DEMO_MASTER);
+    if (!QFile::exists(master + "/printer/Skin/Skin.vlix"))
+        GTEST_SKIP() << "no demo installation at " DEMO_MASTER;
+    ProgramCopy copy;
+    ASSERT_NO_FATAL_FAILURE(copy.Install(master, {{PRINTER_PATH, "printer/MirvanePrinter"}}));
+    WriteBmp(copy.Root() + "temp.bmp", 40, 30, 0x336699);
+    QFile list(copy.Root() + "OpenList.txt");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("Skin=2\r\nTemp=30\r\ntemp.bmp\r\n");
+    list.close();
+    const ProgramCopy::Outcome run =
+        copy.Run("printer/MirvanePrinter", {"OpenList.txt"}, copy.Root());
+    ASSERT_TRUE(run.finished) << "the start-up did not reach the window; a box held it?\n"
+                              << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(QFile::exists(copy.Root() + "OpenList.txt"));
+    EXPECT_TRUE(QFile::exists(copy.Root() + "temp.bmp"));
+    EXPECT_FALSE(QFile::exists(copy.Root() + "printer/OpenList.txt"));
+}
+
 }  // namespace
 }  // namespace mv::testing
