@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "platform/printer.h"
+#include "platform/qttranslation.h"
 #include "printer/printermain.h"
 
 namespace {
@@ -25,6 +26,7 @@ int ProgramMain(QApplication& app) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    mv::LoadQtTranslation();
     // No display name: Qt would append it to every dialog's title under a window manager.
     return ProgramMain(app);
 }

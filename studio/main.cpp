@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/firstpaint.h"
+#include "platform/qttranslation.h"
 #include "platform/singleinstance.h"
 #include "platform/theme.h"
 #include "studio/basicmainform_action.h"
@@ -54,6 +55,7 @@ int ProgramMain(QApplication& app) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    mv::LoadQtTranslation();
     // No display name: Qt would append it to the window title under a window manager.
     return ProgramMain(app);
 }

@@ -15,6 +15,7 @@
 #include "platform/screeninfo.h"
 #include "studio/basicmainform_action.h"
 #include "studio/scratchfiles.h"
+#include "tests/platform/englishtexts.h"
 #include "tests/platform/fakerunner.h"
 #include "tests/studio/dialogs.h"
 #include "tests/studio/fixture.h"
@@ -109,7 +110,7 @@ TEST_F(StudioTest, TheOverwriteQuestionIsAboutTheNameWritten) {
             asked = AnswerFileDialog({Path(name), kJpg, replace});
             f.Btn_Pic_Save->click();
             ASSERT_EQ(asked->size(), 1) << replace;
-            EXPECT_TRUE(asked->at(0).contains(jpg)) << asked->at(0).toStdString();
+            EXPECT_EQ(asked->at(0), jpg + QStringLiteral(" 已存在。\n您想要替换它吗？"));
             EXPECT_EQ(Head(Path(jpg), 2), replace ? QByteArray("\xFF\xD8") : QByteArray("ol"));
         }
     }
@@ -121,6 +122,10 @@ TEST_F(StudioTest, TheOverwriteQuestionIsAboutTheNameWritten) {
     EXPECT_FALSE(QFile::exists(Path("相册.2024.jpg")));
     EXPECT_TRUE(QFileInfo(Path("相册.2024")).isDir());
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    // The dialog around the question speaks Chinese too.
+    const QList<QFileDialog*> dialogs = f.findChildren<QFileDialog*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(EnglishTexts(dialogs[0]).join(" | ").toStdString(), "");
 }
 
 TEST_F(StudioTest, CancelAndFailedSavesLoseNothing) {
