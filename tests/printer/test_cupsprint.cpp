@@ -725,7 +725,8 @@ TEST_F(CupsPrintTest, ThePrintDialogAndItsPropertiesSpeakChinese) {
         }
         english = EnglishTexts(dialog);
         for (const char* printersOwn : {"location", "type"})
-            if (auto* label = dialog->findChild<QLabel*>(printersOwn)) english.removeAll(label->text());
+            if (auto* label = dialog->findChild<QLabel*>(printersOwn))
+                english.removeAll(label->text());
         auto* button = dialog->findChild<QPushButton*>("properties");
         ASSERT_NE(button, nullptr);
         properties = button->text();
@@ -738,7 +739,8 @@ TEST_F(CupsPrintTest, ThePrintDialogAndItsPropertiesSpeakChinese) {
             if (auto* own = page->findChild<QWidget*>("cupsPropertiesPage"))
                 for (const QString& text : EnglishTexts(own)) propertiesEnglish.removeAll(text);
             for (const QDialogButtonBox* box : page->findChildren<QDialogButtonBox*>())
-                if (box->button(QDialogButtonBox::Ok)) propertiesOk = box->button(QDialogButtonBox::Ok)->text();
+                if (const QPushButton* ok = box->button(QDialogButtonBox::Ok))
+                    propertiesOk = ok->text();
             page->reject();
         });
         button->click();
