@@ -6,6 +6,7 @@
 #include "platform/firstpaint.h"
 #include "platform/printer.h"
 #include "platform/programfolder.h"
+#include "platform/qttranslation.h"
 #include "printer/printermain.h"
 
 namespace {
@@ -32,6 +33,7 @@ int ProgramMain(QApplication& app) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    mv::LoadQtTranslation();
     // No display name: Qt would append it to every dialog's title under a window manager.
     return ProgramMain(app);
 }

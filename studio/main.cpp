@@ -6,6 +6,7 @@
 
 #include "platform/firstpaint.h"
 #include "platform/programfolder.h"
+#include "platform/qttranslation.h"
 #include "platform/singleinstance.h"
 #include "platform/theme.h"
 #include "studio/basicmainform_action.h"
@@ -58,6 +59,7 @@ int ProgramMain(QApplication& app) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    mv::LoadQtTranslation();
     // No display name: Qt would append it to the window title under a window manager.
     return ProgramMain(app);
 }

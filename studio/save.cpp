@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -254,7 +255,11 @@ void TfrmBasicMainForm_Action::TeBtn_WallPaperClick() {
         MessageBox::notice(this, QStringLiteral("设置墙纸失败：") + QString::fromStdString(e.what()));
         return;
     }
-    if (keyOpen) reg.writeString(QStringLiteral("WallPaper"), file);
+    // A file the desktop did not take is of no use to anyone, and it is a full-screen picture.
+    bool taken = false;
+    AtExit dropUntaken{[&] {
+        if (!taken) QFile::remove(file);
+    }};
     std::unique_ptr<WallpaperSetter> own;
     WallpaperSetter* setter = FWallpaperSetter.get();
     if (!setter) {
@@ -267,6 +272,9 @@ void TfrmBasicMainForm_Action::TeBtn_WallPaperClick() {
         MessageBox::notice(this, QStringLiteral("设置墙纸失败：") + error);
         return;
     }
+    taken = true;
+    // Recorded once shown, so the record never names a removed file.
+    if (keyOpen) reg.writeString(QStringLiteral("WallPaper"), file);
     RemoveOlderWallpaperFiles(file);
 }
 

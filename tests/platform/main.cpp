@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "platform/qttranslation.h"
+
 int main(int argc, char** argv) {
     // Test discovery runs without the test environment; never look for a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -10,6 +12,8 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
+    // Qt's own dialogs in Chinese, as the programs show them.
+    mv::LoadQtTranslation();
     QApplication::setApplicationDisplayName(QStringLiteral("Mirvane"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -24,6 +24,7 @@
 
 #include "printer/printmap.h"
 #include "printerfixture.h"
+#include "tests/platform/englishtexts.h"
 
 namespace mv::testing {
 namespace {
@@ -159,8 +160,15 @@ void Pick(QWidget& dialog, const char* name, const QString& caption) {
                   << offered.join(" | ").toStdString();
 }
 
+// Qt's own caption of a choice, as the dialog shows it in the user's language.
+QString QtCaption(const char* context, const char* caption) {
+    return QCoreApplication::translate(context, caption);
+}
+
 // In "Properties": "Job Options" → "Hold Indefinitely", so the job waits to be read.
-void HoldJob(QDialog& properties) { Pick(properties, "jobHoldComboBox", "Hold Indefinitely"); }
+void HoldJob(QDialog& properties) {
+    Pick(properties, "jobHoldComboBox", QtCaption("QCupsJobWidget", "Hold Indefinitely"));
+}
 
 constexpr uint32_t kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF};
 
@@ -621,7 +629,7 @@ TEST_F(CupsPrintTest, DialogChoicesReachTheJob) {
          [](QDialog& d) {
              HoldJob(d);
              d.findChild<QSpinBox*>("jobPrioritySpinBox")->setValue(80);
-             Pick(d, "startBannerPageCombo", "Standard");
+             Pick(d, "startBannerPageCombo", QtCaption("QCupsJobWidget", "Standard"));
              d.findChild<QLineEdit*>("jobBillingLineEdit")->setText("Dept42");
          },
          nullptr,
@@ -630,15 +638,16 @@ TEST_F(CupsPrintTest, DialogChoicesReachTheJob) {
         {"pages per sheet", "PDF",
          [](QDialog& d) {
              HoldJob(d);
-             Pick(d, "pagesPerSheetCombo", "2 (2x1)");
-             Pick(d, "pagesPerSheetLayoutCombo", "Bottom to Top, Left to Right");
+             Pick(d, "pagesPerSheetCombo", QtCaption("QPrintDialog", "2 (2x1)"));
+             Pick(d, "pagesPerSheetLayoutCombo",
+                  QtCaption("QPrintDialog", "Bottom to Top, Left to Right"));
          },
          nullptr, {{"number-up", "2"}, {"number-up-layout", "btlr"}}},
         {"the printer's own option", "PDF", [](QDialog& d) { HoldJob(d); Pick(d, nullptr, "1.5"); }, nullptr,
          {{"PDFVer", "1.5"}}},
         {"page set, copies not collated", "PDF", HoldJob,
          [](QPrintDialog& d) {
-             Pick(d, "pageSetCombo", "Odd Pages");
+             Pick(d, "pageSetCombo", QtCaption("QPrintDialog", "Odd Pages"));
              d.findChild<QSpinBox*>("copies")->setValue(2);
              d.findChild<QCheckBox*>("collate")->setChecked(false);
          },
@@ -695,6 +704,56 @@ TEST_F(CupsPrintTest, DialogChoicesLastForLaterJobs) {
                           {"media", "A4"}},
                          QString("job %1").arg(i + 1));
     }
+}
+
+// Qt's print dialog and the printer's "Properties" speak Chinese, as the program does; only
+// what the printer itself tells (its type, its place, its driver's options) stays as the
+// printer says it.
+TEST_F(CupsPrintTest, ThePrintDialogAndItsPropertiesSpeakChinese) {
+    SKIP_WITHOUT_CUPSD();
+    TFrmPrinterMain& f = Layout(device_.get());
+    QStringList english, propertiesEnglish;
+    QString print, cancel, properties, propertiesOk;
+    bool propertiesOpened = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+        if (buttons) {
+            print = buttons->button(QDialogButtonBox::Ok)->text();
+            cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+        }
+        english = EnglishTexts(dialog);
+        for (const char* printersOwn : {"location", "type"})
+            if (auto* label = dialog->findChild<QLabel*>(printersOwn))
+                english.removeAll(label->text());
+        auto* button = dialog->findChild<QPushButton*>("properties");
+        ASSERT_NE(button, nullptr);
+        properties = button->text();
+        QTimer::singleShot(0, [&] {
+            auto* page = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!page || page == dialog) return;
+            propertiesOpened = true;
+            propertiesEnglish = EnglishTexts(page);
+            // The printer's own options, named by its driver.
+            if (auto* own = page->findChild<QWidget*>("cupsPropertiesPage"))
+                for (const QString& text : EnglishTexts(own)) propertiesEnglish.removeAll(text);
+            for (const QDialogButtonBox* box : page->findChildren<QDialogButtonBox*>())
+                if (const QPushButton* ok = box->button(QDialogButtonBox::Ok))
+                    propertiesOk = ok->text();
+            page->reject();
+        });
+        button->click();
+        dialog->reject();
+    });
+    f.FrmPrintMap->TeButton1->click();
+    EXPECT_EQ(print, QStringLiteral("打印(&P)"));
+    EXPECT_EQ(cancel, QStringLiteral("取消"));
+    EXPECT_EQ(properties, QStringLiteral("属性(&R)"));
+    EXPECT_EQ(english.join(" | ").toStdString(), "");
+    ASSERT_TRUE(propertiesOpened);
+    EXPECT_EQ(propertiesOk, QStringLiteral("确定"));
+    EXPECT_EQ(propertiesEnglish.join(" | ").toStdString(), "");
 }
 
 // An instance that is the user's default printer is the one the program prints to, and the

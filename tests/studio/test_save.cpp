@@ -12,9 +12,12 @@
 #include <QtTest/QTest>
 
 #include "core/codec.h"
+#include "platform/inifile.h"
+#include "platform/registry.h"
 #include "platform/screeninfo.h"
 #include "studio/basicmainform_action.h"
 #include "studio/scratchfiles.h"
+#include "tests/platform/englishtexts.h"
 #include "tests/platform/fakerunner.h"
 #include "tests/studio/dialogs.h"
 #include "tests/studio/fixture.h"
@@ -109,7 +112,7 @@ TEST_F(StudioTest, TheOverwriteQuestionIsAboutTheNameWritten) {
             asked = AnswerFileDialog({Path(name), kJpg, replace});
             f.Btn_Pic_Save->click();
             ASSERT_EQ(asked->size(), 1) << replace;
-            EXPECT_TRUE(asked->at(0).contains(jpg)) << asked->at(0).toStdString();
+            EXPECT_EQ(asked->at(0), jpg + QStringLiteral(" 已存在。\n您想要替换它吗？"));
             EXPECT_EQ(Head(Path(jpg), 2), replace ? QByteArray("\xFF\xD8") : QByteArray("ol"));
         }
     }
@@ -121,6 +124,10 @@ TEST_F(StudioTest, TheOverwriteQuestionIsAboutTheNameWritten) {
     EXPECT_FALSE(QFile::exists(Path("相册.2024.jpg")));
     EXPECT_TRUE(QFileInfo(Path("相册.2024")).isDir());
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    // The dialog around the question speaks Chinese too.
+    const QList<QFileDialog*> dialogs = f.findChildren<QFileDialog*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(EnglishTexts(dialogs[0]).join(" | ").toStdString(), "");
 }
 
 TEST_F(StudioTest, CancelAndFailedSavesLoseNothing) {
@@ -159,6 +166,13 @@ TEST_F(StudioTest, FlattenHidesTheSizingFrameAndSelectsTheLayerAgain) {
 
 TEST_F(StudioTest, WallpaperGoesToAFreshFileAndTheDesktopIsTold) {
     TestForm& f = Start();
+    // The desktop key exists, as on a desktop that was set up once.
+    RegistryStore desk(QStringLiteral("HKEY_CURRENT_USER"));
+    ASSERT_TRUE(desk.openKey(QStringLiteral("Control Panel\\DeskTop"), true));
+    auto recorded = [&] {
+        return IniFile(desk.fileName()).readString(QStringLiteral("Control Panel/DeskTop"),
+                                                   QStringLiteral("WallPaper"));
+    };
     auto* runner = new FakeRunner;
     f.FProcessRunner.reset(runner);
     const QByteArray oldDesktop = qgetenv("XDG_CURRENT_DESKTOP");
@@ -181,6 +195,7 @@ TEST_F(StudioTest, WallpaperGoesToAFreshFileAndTheDesktopIsTold) {
                   QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded()));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
     EXPECT_TRUE(AllWhite(f.ImgView_Main_Edit_Img));
+    EXPECT_EQ(recorded(), file);
 
     // A failing desktop and an unknown one: the reason is shown, nothing pretends success.
     runner->answer = [](const FakeRunner::Call&) {
@@ -197,9 +212,11 @@ TEST_F(StudioTest, WallpaperGoesToAFreshFileAndTheDesktopIsTold) {
     EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("设置墙纸失败："))) << messages_[0].toStdString();
     EXPECT_TRUE(messages_[0].contains("permission denied"));
     EXPECT_TRUE(messages_[1].contains("MYSTERY")) << messages_[1].toStdString();
-    // The file the desktop shows outlives the failures; a success keeps only the newest.
-    EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(QDir(Path("Wallpaper")).entryList({"wallpaper-*.bmp"}, QDir::Files).size(), 3);
+    // The file the desktop shows outlives the failures, which leave no file of their own and
+    // leave the record naming the shown one.
+    EXPECT_EQ(QDir(Path("Wallpaper")).entryList({"wallpaper-*.bmp"}, QDir::Files),
+              QStringList{files[0]});
+    EXPECT_EQ(recorded(), file);
     runner->answer = [](const FakeRunner::Call&) {
         RunResult r;
         r.started = true;
@@ -210,8 +227,11 @@ TEST_F(StudioTest, WallpaperGoesToAFreshFileAndTheDesktopIsTold) {
     f.TeBtn_WallPaper->click();
     qputenv("XDG_CURRENT_DESKTOP", oldDesktop);
     EXPECT_EQ(messages_.size(), 2);
-    EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(QDir(Path("Wallpaper")).entryList({"wallpaper-*.bmp"}, QDir::Files).size(), 1);
+    // A success keeps only the newest.
+    const QStringList after = QDir(Path("Wallpaper")).entryList({"wallpaper-*.bmp"}, QDir::Files);
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_NE(after[0], files[0]);
+    EXPECT_EQ(recorded(), Path("Wallpaper/" + after[0]));
 }
 
 TEST_F(StudioTest, AWallpaperFileThatCannotBeWrittenIsNamedAsAWallpaperFailure) {
