@@ -82,7 +82,6 @@ TEST_F(PrinterLaterTest, APrinterAddedWhileRunningPrints) {
     for (const bool setupFirst : {false, true}) {
         SCOPED_TRACE(setupFirst ? "打印机设置... first" : "打印 first");
         ASSERT_TRUE(Shell("lpadmin -x Later 2>/dev/null; test -z \"$(lpstat -e)\""));
-        messages_.clear();
         WriteBmp(Path("a.bmp"), 40, 30, 0xFF0000);
         WriteBmp(Path("b.bmp"), 30, 40, 0x0000FF);
         WriteList("Skin=0\r\nTemp=0\r\na.bmp\r\nb.bmp\r\n");
@@ -90,6 +89,7 @@ TEST_F(PrinterLaterTest, APrinterAddedWhileRunningPrints) {
         TFrmPrinterMain& f = Start({"OpenList.txt"}, device.get());
         ASSERT_FALSE(f.FHasPrinter);
         ASSERT_EQ(f.Pictures().size(), 2u);
+        messages_.clear();
         f.FrmPrintMap->show();
         f.FrmPrintMap->TeBtn_PrintOk->click();
         f.FrmPrintMap->TeButton1->click();
