@@ -61,6 +61,56 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 after its byte-order mark, as UTF-8; false for an odd byte count or a lone
+// surrogate.
+bool Utf16ToUtf8(std::string_view text, bool bigEndian, std::string& out) {
+    if (text.size() % 2) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t units = text.size() / 2;
+    auto unit = [&](std::size_t i) -> char16_t {
+        const unsigned char a = p[2 * i], b = p[2 * i + 1];
+        return static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+    };
+    out.clear();
+    out.reserve(text.size() * 3 / 2);
+    for (std::size_t i = 0; i < units; ++i) {
+        const char16_t u = unit(i);
+        if (u >= 0xDC00 && u <= 0xDFFF) return false;
+        if (u < 0xD800 || u > 0xDBFF) {
+            AppendUtf8(out, u);
+            continue;
+        }
+        if (i + 1 == units) return false;
+        const char16_t low = unit(++i);
+        if (low < 0xDC00 || low > 0xDFFF) return false;
+        AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00));
+    }
+    return true;
+}
+
+bool NamesFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
 struct Line {
     std::string_view text;
     int number;  // in the file, from 1
@@ -109,6 +159,14 @@ bool HeaderValue(std::string_view line, int& value, std::string& error) {
 
 HandOffList ParseHandOffList(std::string_view text) {
     using Reason = HandOffListRefused::Reason;
+    // Editors save a list as "Unicode" in UTF-16 with a byte-order mark.
+    std::string decoded;
+    const bool littleEndian = text.substr(0, 2) == "\xFF\xFE";
+    if (littleEndian || text.substr(0, 2) == "\xFE\xFF") {
+        if (!Utf16ToUtf8(text.substr(2), !littleEndian, decoded))
+            throw HandOffListRefused(Reason::NotText, "The list is not UTF-16 text");
+        text = decoded;
+    }
     if (text.find('\0') != std::string_view::npos)
         throw HandOffListRefused(Reason::ZeroByte, "The list holds a zero byte");
     if (!IsUtf8(text)) throw HandOffListRefused(Reason::NotText, "The list is not UTF-8 text");
@@ -168,7 +226,23 @@ HandOffList ParseHandOffList(std::string_view text) {
     return list;
 }
 
-HandOffList ReadHandOffList(const std::string& fileName) {
+std::string LocateListedPicture(const std::string& line, const std::string& baseFolder,
+                                const std::string& listFolder) {
+    namespace fs = std::filesystem;
+    const std::string trimmed = line.substr(0, line.find_last_not_of(" \t\r") + 1);
+    const fs::path base(baseFolder);
+    for (const std::string* name : {&line, &trimmed})
+        if (!name->empty() && NamesFile(base / *name)) return *name;
+    if (fs::path(line).is_absolute()) return line;
+    for (const std::string* name : {&line, &trimmed}) {
+        if (name->empty()) continue;
+        const fs::path beside = fs::path(listFolder) / *name;
+        if (NamesFile(base / beside)) return beside.string();
+    }
+    return line;
+}
+
+HandOffList ReadHandOffList(const std::string& fileName, const std::string& baseFolder) {
     using Reason = HandOffListRefused::Reason;
     const std::string tooLarge = fileName + ": larger than " +
                                  std::to_string(kMaxHandOffListBytes) +
@@ -179,12 +253,20 @@ HandOffList ReadHandOffList(const std::string& fileName) {
     if (!ec && size > kMaxHandOffListBytes) throw HandOffListRefused(Reason::TooLarge, tooLarge);
     const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
     if (bytes.size() > kMaxHandOffListBytes) throw HandOffListRefused(Reason::TooLarge, tooLarge);
+    HandOffList list;
     try {
-        return ParseHandOffList(
+        list = ParseHandOffList(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (const HandOffListRefused& e) {
         throw HandOffListRefused(e.reason(), fileName + ": " + e.what());
     }
+    if (list.kind == HandOffKind::Studio) return list;
+    // Where the list was opened from: a relative name is relative to the current folder,
+    // whatever the lines resolve against.
+    const std::string listFolder = std::filesystem::absolute(fileName, ec).parent_path().string();
+    for (std::string& picture : list.pictures)
+        picture = LocateListedPicture(picture, baseFolder, listFolder);
+    return list;
 }
 
 void WriteHandOffList(const std::string& fileName, int skinIndex, int skinHue,

@@ -1,6 +1,7 @@
 // The hand-off list "OpenList.txt" that the studio writes and the print program reads:
 // "Skin=" + style index, "Temp=" + hue shift, then one picture path per line. UTF-8 text,
-// lines ending in CR LF, LF or CR.
+// lines ending in CR LF, LF or CR; a list written by hand may also be UTF-16 with its
+// byte-order mark.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -58,13 +59,25 @@ private:
 };
 
 // A line is a Skin or Temp line by the name before its first "=" (any letter case); each of
-// the two takes the whole number after its own "=". Text holding a zero byte or that is not
-// UTF-8 is refused with HandOffListRefused.
+// the two takes the whole number after its own "=". Text that starts with a UTF-16
+// byte-order mark is read as UTF-16. Text holding a zero byte or that is not UTF-8 (or
+// well-formed UTF-16) is refused with HandOffListRefused.
 HandOffList ParseHandOffList(std::string_view text);
 // Throws mv::FileError naming the file when it cannot be read, and HandOffListRefused
 // naming it when it is larger than kMaxHandOffListBytes (checked before reading) or is
 // refused by ParseHandOffList.
-HandOffList ReadHandOffList(const std::string& fileName);
+// Picture lines resolve against baseFolder (the current folder when empty). The studio's
+// own list is taken as written; in any other list a line that names no file is looked up
+// by LocateListedPicture.
+HandOffList ReadHandOffList(const std::string& fileName, const std::string& baseFolder = {});
+
+// Where a line of a list written by hand finds its picture, tried in this order: the line
+// as written, then without its trailing blanks and carriage returns, each against
+// baseFolder; for a relative line, the same two in listFolder. Paths found against
+// baseFolder come back as written or trimmed (still relative to it), those in listFolder
+// joined to it; the line unchanged when none names a file.
+std::string LocateListedPicture(const std::string& line, const std::string& baseFolder,
+                                const std::string& listFolder);
 
 // A picture path holding CR or LF: it would split into two entries.
 class HandOffPathError : public Error {

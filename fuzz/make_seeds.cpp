@@ -99,6 +99,9 @@ void Texts() {
     fs::remove(g_root / "list.tmp");
     PutText("handofflist", "bad_header.txt", "\xEF\xBB\xBFSkin=x\nTemp\n\n  /p.jpg \r\n");
     PutText("handofflist", "lookalike.ini", "Width=800\r\nHeight=600\r\nName=foo\r\n");
+    // "a.jpg \r\n图\r\n" as UTF-16 LE with its byte-order mark, as editors save "Unicode".
+    PutText("handofflist", "utf16.txt",
+            std::string("\xFF\xFE" "a\0.\0j\0p\0g\0 \0\r\0\n\0\xFE\x56\r\0\n\0", 24));
     PutText("charset", "header.txt", "text/html; charset=\"GBK\"");
     PutText("charset", "meta.html",
             "<html><head><!-- <meta charset=utf-8> --><meta charset=gb2312><title>\xBB\xD2</title>");

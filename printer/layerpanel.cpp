@@ -63,7 +63,8 @@ void TFrmPrinterMain::TeButton1Click() {
 void TFrmPrinterMain::TeButton2Click() {
     const int index = CurrentIndex();
     if (index < 0) return;
-    const QSizeF first = FPictures[index].firstSize;
+    QSizeF first = FPictures[index].firstSize;
+    if (FPictures[index].quarterTurns % 2) first.transpose();
     Ed_Map_W->setText(QString::number(first.width()));
     Ed_Map_H->setText(QString::number(first.height()));
     const QSize canvas = ImgView->canvasSize();
@@ -141,6 +142,8 @@ void TFrmPrinterMain::Rotate(bool clockwise) {
     const double hw = c.width() / 2, hh = c.height() / 2;
     const QRectF turned(QPointF(centre.x() - hh, centre.y() - hw),
                         QPointF(centre.x() + hh, centre.y() + hw));
+    const int index = CurrentIndex();
+    if (index >= 0) FPictures[index].quarterTurns = (FPictures[index].quarterTurns + (clockwise ? 1 : 3)) % 4;
     if (FSelectionFrame && FSelectionFrame->childLayer() == layer)
         FSelectionFrame->setLocation(turned);
     else

@@ -36,6 +36,9 @@ struct PagePicture {
     BitmapLayer* layer = nullptr;
     bool shown = true;
     QSizeF firstSize;
+    // Quarter turns clockwise since the picture was added, 0 to 3: while odd, the bitmap
+    // lies across its first size.
+    int quarterTurns = 0;
 };
 
 // A main window, so assistive tools see a window named by its caption, as the studio's.

@@ -106,12 +106,20 @@ Bitmap32 TFrmPrintMap::RenderPage() {
     return page;
 }
 
-void TFrmPrintMap::TeBtn_PrintOkClick() {
+PrinterDevice* TFrmPrintMap::PrinterInEffect() {
     PrinterDevice* printer = owner_->Printer();
+    // Only the printer is looked for again: the page and its pictures stay as they are.
+    if (printer && !owner_->FHasPrinter) owner_->DetectPrinter();
     if (!owner_->FHasPrinter || !printer) {
         MessageBox::notice(this, QString::fromUtf8(TFrmPrinterMain::kNoPrinter));
-        return;
+        return nullptr;
     }
+    return printer;
+}
+
+void TFrmPrintMap::TeBtn_PrintOkClick() {
+    PrinterDevice* printer = PrinterInEffect();
+    if (!printer) return;
     BusyCursor busy;
     const Bitmap32 page = RenderPage();
     printer->beginJob(QString::fromLatin1(TFrmPrinterMain::kJobTitle));
@@ -130,11 +138,8 @@ void TFrmPrintMap::TeBtn_PrintOkClick() {
 }
 
 void TFrmPrintMap::TeButton1Click() {
-    PrinterDevice* printer = owner_->Printer();
-    if (!owner_->FHasPrinter || !printer) {
-        MessageBox::notice(this, QString::fromUtf8(TFrmPrinterMain::kNoPrinter));
-        return;
-    }
+    PrinterDevice* printer = PrinterInEffect();
+    if (!printer) return;
     printer->setupDialog(this);
     owner_->ShowPrinterStatus();
 }

@@ -9,6 +9,7 @@ class QPushButton;
 namespace mv {
 
 class ImageView;
+class PrinterDevice;
 class TFrmPrinterMain;
 
 class TFrmPrintMap : public QDialog {
@@ -35,6 +36,10 @@ class TFrmPrintMap : public QDialog {
     void done(int result) override;
 
   private:
+    // The printer for a job or the setup, with one installed since the start found now;
+    // null, after saying so, while there is none.
+    PrinterDevice* PrinterInEffect();
+
     TFrmPrinterMain* owner_;
 };
 

@@ -177,6 +177,69 @@ TEST_F(HandOffFile, FilesLargerThanAnyListAreRefusedNamed) {
     }
 }
 
+// UTF-16 text with its byte-order mark.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t c : text) {
+        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+// The lines resolve against a base folder that is not the current one; the list lies in a
+// folder of its own.
+TEST_F(HandOffFile, HandWrittenListsFindTheirPictures) {
+    const fs::path base = dir_ / "start", lists = dir_ / "lists";
+    for (const fs::path& file : {base / "a.jpg", base / "both.jpg", base / "sub/c.jpg", lists / "b.jpg",
+                                 lists / "both.jpg", lists / "图片 2.jpg", dir_ / "abs.jpg"}) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "x";
+    }
+    const std::string abs = (dir_ / "abs.jpg").string(), beside = lists.string() + "/";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> pictures;
+        Kind kind = Kind::Pictures;
+    } cases[] = {
+        {"found in the base folder: as written", "a.jpg\r\nsub/c.jpg\r\n" + abs + "\r\n",
+         {"a.jpg", "sub/c.jpg", abs}},
+        {"only beside the list", "b.jpg\r\n图片 2.jpg\n", {beside + "b.jpg", beside + "图片 2.jpg"}},
+        {"in both: the base folder wins", "both.jpg\r\n", {"both.jpg"}},
+        {"trailing blanks", "a.jpg  \r\nb.jpg\t \r\n" + abs + " \r\n", {"a.jpg", beside + "b.jpg", abs}},
+        {"leading blanks are part of the name", " a.jpg\r\n", {" a.jpg"}},
+        {"found nowhere: as written", "none.jpg \r\n/no/such.jpg\r\n", {"none.jpg ", "/no/such.jpg"}},
+        {"other header", "skin=1\r\ntemp=2\r\nb.jpg\r\n", {beside + "b.jpg"}, Kind::OtherHeader},
+        {"bad header", "Skin=x\r\nTemp=0\r\nb.jpg \r\n", {beside + "b.jpg"}, Kind::BadHeader},
+        {"UTF-16 LE", Utf16(u"图片 2.jpg\r\na.jpg \r\n", false), {beside + "图片 2.jpg", "a.jpg"}},
+        {"UTF-16 BE with a header", Utf16(u"Skin=3\r\nTemp=60\r\nb.jpg\r\n", true), {"b.jpg"}, Kind::Studio},
+        {"UTF-16 above the BMP", Utf16(u"\U0001F600.jpg\r\n", false), {"\xF0\x9F\x98\x80.jpg"}},
+        // The studio's own list is taken as written.
+        {"studio list", "Skin=0\r\nTemp=0\r\nb.jpg\r\na.jpg \r\n", {"b.jpg", "a.jpg "}, Kind::Studio},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = lists / "mine.txt";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        const HandOffList list = ReadHandOffList(file.string(), base.string());
+        EXPECT_EQ(list.kind, c.kind);
+        EXPECT_EQ(list.pictures, c.pictures);
+    }
+    // Broken UTF-16 is no text.
+    using Reason = HandOffListRefused::Reason;
+    for (const std::string& bad : {std::string("\xFF\xFE" "a"), Utf16(u"\xD800.jpg", false),
+                                   Utf16(u"a\xDC00", true), Utf16(std::u16string(u"a\0b", 3), false)}) {
+        try {
+            ParseHandOffList(bad);
+            ADD_FAILURE() << "accepted";
+        } catch (const HandOffListRefused& e) {
+            EXPECT_NE(e.reason(), Reason::TooLarge);
+        }
+    }
+}
+
 TEST_F(HandOffFile, MissingFileAndUnwritableFolderRaiseFileErrors) {
     EXPECT_THROW(ReadHandOffList((dir_ / "none.txt").string()), FileError);
     EXPECT_THROW(WriteHandOffList((dir_ / "no" / "such" / "OpenList.txt").string(), 0, 0, {}),

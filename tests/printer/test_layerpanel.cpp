@@ -132,6 +132,33 @@ TEST_F(PanelTest, FlipsAndTurnsChangeTheBitmapAndTurnTheRectangle) {
     EXPECT_EQ(Rect(0), QRectF(QPointF(100, 100), QPointF(700, 500)));
 }
 
+TEST_F(PanelTest, RestoreAfterTurnsKeepsTheBitmapsProportions) {
+    TFrmPrinterMain& f = ThreePictures();
+    WriteBmp(Path("wide.bmp"), 32, 24, 0x336699);  // first size 64 x 48
+    const struct {
+        const char* turns;  // R clockwise, L counter-clockwise
+        QSizeF restored;
+    } cases[] = {
+        {"", {64, 48}},   {"R", {48, 64}},   {"RR", {64, 48}},  {"RRR", {48, 64}},
+        {"L", {48, 64}},  {"LL", {64, 48}},  {"LLL", {48, 64}}, {"RRRR", {64, 48}},
+        {"RL", {64, 48}}, {"LLR", {48, 64}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.turns);
+        f.AddListedPicture("wide.bmp");
+        const int i = static_cast<int>(f.Pictures().size()) - 1;
+        ASSERT_EQ(f.CurrentIndex(), i);
+        for (const char* t = c.turns; *t; ++t) Click(*t == 'R' ? "TeButton3" : "TeButton4");
+        Click("TeButton2");
+        EXPECT_EQ(Rect(i), QRectF(QPointF(1987, 1443), c.restored));
+        const Bitmap32& bitmap = f.Pictures()[i].layer->bitmap();
+        EXPECT_EQ(QSizeF(bitmap.width() * 2, bitmap.height() * 2), c.restored);
+        EXPECT_EQ(f.Ed_Map_W->text(), QString::number(c.restored.width()));
+        EXPECT_EQ(f.Ed_Map_H->text(), QString::number(c.restored.height()));
+        EXPECT_EQ(f.SelectionFrame()->childLayer(), f.Pictures()[i].layer);
+    }
+}
+
 TEST_F(PanelTest, AlignmentMovesTickedShownOthersOnly) {
     TFrmPrinterMain& f = ThreePictures();
     WriteBmp(Path("d.bmp"), 30, 20, 0xFFFF00);
