@@ -246,7 +246,8 @@ void BM_PhoneJpegDecode(benchmark::State& state) {
     const std::vector<uint8_t> jpeg =
         samples::WithApp1(plain, samples::ExifBlock(static_cast<int>(state.range(0)), true));
     for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg32(jpeg.data(), jpeg.size()));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PhonePhoto().pixelCount() * 4));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations() * PhonePhoto().pixelCount() * 4));
 }
 BENCHMARK(BM_PhoneJpegDecode)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 

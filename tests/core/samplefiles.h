@@ -170,7 +170,8 @@ inline Bitmap32 Quarters(int w, int h) {
 // The colour of a pixel within what the JPEG encoder changes.
 inline bool NearColour(uint32_t argb, uint32_t rgb, int tolerance = 24) {
     for (int shift : {0, 8, 16}) {
-        const int d = static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF);
+        const int d = static_cast<int>((argb >> shift) & 0xFF) -
+                      static_cast<int>((rgb >> shift) & 0xFF);
         if (d > tolerance || d < -tolerance) return false;
     }
     return true;

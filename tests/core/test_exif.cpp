@@ -99,7 +99,8 @@ Bitmap32 Blocks() {
 // The upright blocks' colours in the middle of each block of a picture of 3 x 2 blocks of
 // any size, within what the encoder changes.
 void ExpectUprightBlocks(const Bitmap32& got, const std::string& what) {
-    ASSERT_EQ(got.width() * 2, got.height() * 3) << what << ": " << got.width() << "x" << got.height();
+    ASSERT_EQ(got.width() * 2, got.height() * 3)
+        << what << ": " << got.width() << "x" << got.height();
     const int side = got.width() / 3;
     for (int by = 0; by < 2; ++by)
         for (int bx = 0; bx < 3; ++bx) {
