@@ -19,6 +19,8 @@
 #include "core/container.h"
 #include "core/effects.h"
 #include "core/picutil.h"
+#include "core/transform.h"
+#include "tests/core/samplefiles.h"
 
 namespace {
 
@@ -201,6 +203,53 @@ void BM_BmpEncode(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * src.byteCount()));
 }
 BENCHMARK(BM_BmpEncode)->Unit(benchmark::kMillisecond);
+
+// A 4000 x 3000 phone photo turned upright after decoding, by its Exif orientation (the
+// argument), against copying the same 32-bit pixels; the stored pixels are handed over as
+// the decoder hands them, so only the turn is timed.
+constexpr int kPhoneW = 4000, kPhoneH = 3000;
+
+const Bitmap32& PhonePhoto() {
+    static const Bitmap32 photo = ToBitmap32(bench::MakePhoto(kPhoneW, kPhoneH));
+    return photo;
+}
+
+void BM_PhoneMemcpy32(benchmark::State& state) {
+    const Bitmap32& src = PhonePhoto();
+    Bitmap32 dst(src.width(), src.height());
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.pixelCount() * 4);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * src.pixelCount() * 4));
+}
+BENCHMARK(BM_PhoneMemcpy32)->Unit(benchmark::kMillisecond);
+
+void BM_PhoneUpright(benchmark::State& state) {
+    const Bitmap32& src = PhonePhoto();
+    const int orientation = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Bitmap32 stored = src;
+        const auto start = std::chrono::steady_clock::now();
+        Bitmap32 upright = Upright(std::move(stored), orientation);
+        benchmark::DoNotOptimize(upright.data());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * src.pixelCount() * 4));
+}
+BENCHMARK(BM_PhoneUpright)->DenseRange(2, 8)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole read: a 4000 x 3000 JPEG decoded as stored (1) and upright (6).
+void BM_PhoneJpegDecode(benchmark::State& state) {
+    static const std::vector<uint8_t> plain = EncodeJpeg(ToBitmap24(PhonePhoto()), 90);
+    const std::vector<uint8_t> jpeg =
+        samples::WithApp1(plain, samples::ExifBlock(static_cast<int>(state.range(0)), true));
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg32(jpeg.data(), jpeg.size()));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations() * PhonePhoto().pixelCount() * 4));
+}
+BENCHMARK(BM_PhoneJpegDecode)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
 // Extracting a 2 MB entry to a file (read, temporary file, rename).
 void BM_ContainerExtract(benchmark::State& state) {

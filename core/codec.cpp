@@ -24,6 +24,8 @@
 #include <jpeglib.h>
 
 #include "core/errors.h"
+#include "core/exif.h"
+#include "core/transform.h"
 
 namespace mv {
 
@@ -116,6 +118,8 @@ bool ReadJpegHeader(JpegDecoder& d, const JpegInput& in, J_COLOR_SPACE space) {
         jpeg_stdio_src(&d.info, in.file);
     else
         jpeg_mem_src(&d.info, in.data, static_cast<unsigned long>(in.size));
+    // APP1 blocks are kept for the Exif orientation; a segment holds at most 64 KiB.
+    jpeg_save_markers(&d.info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&d.info, TRUE);
     d.info.out_color_space = space;
     return true;
@@ -136,6 +140,27 @@ bool ReadJpegPixels(JpegDecoder& d, JSAMPROW* rows, JDIMENSION width, JDIMENSION
     }
     jpeg_finish_decompress(&d.info);
     return true;
+}
+
+// The orientation of the first Exif block among the APP1 segments; 1 without one.
+int JpegOrientation(const jpeg_decompress_struct& info) {
+    for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1 || m->data_length < 6 ||
+            std::memcmp(m->data, "Exif\0\0", 6) != 0)
+            continue;
+        return ExifOrientation(m->data, m->data_length);
+    }
+    return kOrientationUpright;
+}
+
+// The 24-bit decoders' pictures are turned through the 32-bit turns: only files with an
+// orientation pay for it.
+Bitmap32 TurnUpright(Bitmap32 stored, int orientation) {
+    return Upright(std::move(stored), orientation);
+}
+Bitmap24 TurnUpright(Bitmap24 stored, int orientation) {
+    if (orientation == kOrientationUpright) return stored;
+    return ToBitmap24(Upright(ToBitmap32(stored), orientation));
 }
 
 // Compressed data go to one malloc'ed buffer that grows with realloc.
@@ -363,7 +388,7 @@ JDIMENSION ScaledJpegSide(JDIMENSION side, int m) {
     return static_cast<JDIMENSION>((uint64_t{side} * static_cast<unsigned>(m) + 7) / 8);
 }
 
-// A decode to cover a size: what is asked, and the file's own size found.
+// A decode to cover a size: what is asked, and the file's own size found, upright.
 struct JpegCover {
     int minWidth = 0;
     int minHeight = 0;
@@ -371,7 +396,9 @@ struct JpegCover {
     int fileHeight = 0;
 };
 
-// The bitmap is made once the header gives its size and libjpeg writes into its rows.
+// The bitmap is made once the header gives its size and libjpeg writes into its rows; then
+// it is turned upright as its Exif orientation says. The scale is chosen on the stored size,
+// with what is asked turned the same way, so the upright picture covers it.
 template <class Bitmap>
 Bitmap DecodeJpegAs(const JpegInput& in, J_COLOR_SPACE space, int components,
                     JpegCover* cover = nullptr) {
@@ -380,11 +407,15 @@ Bitmap DecodeJpegAs(const JpegInput& in, J_COLOR_SPACE space, int components,
     if (!ReadJpegHeader(d, in, space)) throw FormatError(JpegMessage(d.err));
     CheckDecodedSize(d.info.image_width, d.info.image_height, "JPEG");
     JDIMENSION width = d.info.image_width, height = d.info.image_height;
+    const int orientation = JpegOrientation(d.info);
+    const bool swaps = OrientationSwapsSides(orientation);
     int m = 8;  // whole
     if (cover) {
-        cover->fileWidth = static_cast<int>(width);
-        cover->fileHeight = static_cast<int>(height);
-        m = JpegScaleFor(cover->fileWidth, cover->fileHeight, cover->minWidth, cover->minHeight);
+        const int w = static_cast<int>(width), h = static_cast<int>(height);
+        cover->fileWidth = swaps ? h : w;
+        cover->fileHeight = swaps ? w : h;
+        m = swaps ? JpegScaleFor(w, h, cover->minHeight, cover->minWidth)
+                  : JpegScaleFor(w, h, cover->minWidth, cover->minHeight);
     }
     if (m < 8) {  // at 8/8 libjpeg's defaults stay, so the pixels are those of a whole decode
         d.info.scale_num = static_cast<unsigned>(m);
@@ -398,7 +429,7 @@ Bitmap DecodeJpegAs(const JpegInput& in, J_COLOR_SPACE space, int components,
         rows[y] = reinterpret_cast<JSAMPROW>(out.row(static_cast<int>(y)));
     if (!ReadJpegPixels(d, rows.data(), width, height, components))
         throw FormatError(JpegMessage(d.err));
-    return out;
+    return TurnUpright(std::move(out), orientation);
 }
 
 struct FileCloser {

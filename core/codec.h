@@ -1,6 +1,7 @@
 // JPEG (libjpeg with our own error manager) and BMP (24/32-bit uncompressed) codecs.
 // Damaged or truncated files raise mv::FormatError; pictures above kMaxPixels are refused
-// before memory is taken.
+// before memory is taken. JPEG pictures come upright: the orientation of an Exif block is
+// applied after decoding (core/exif.h); a missing or unreadable one leaves them as stored.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,9 +18,9 @@ Bitmap32 DecodeJpeg32(const uint8_t* data, std::size_t size);
 Bitmap32 ReadJpegFile32(const std::string& fileName);
 // For a picture that is only shown at up to minWidth x minHeight: decoded at the smallest
 // libjpeg scale M/8 (M = 1..8) whose output, ceil(width * M / 8) x ceil(height * M / 8),
-// covers that size in both directions, which costs a fraction of the whole decode. A
-// picture no larger than that comes whole, pixel for pixel as above. The size cap applies
-// to the file's own size: libjpeg's work and buffers grow with it whatever the output.
+// covers that size in both directions once upright, which costs a fraction of the whole
+// decode. A picture no larger than that comes whole, pixel for pixel as above. The size cap
+// applies to the file's own size: libjpeg's work and buffers grow with it whatever the output.
 Bitmap32 DecodeJpeg32(const uint8_t* data, std::size_t size, int minWidth, int minHeight);
 Bitmap32 ReadJpegFile32(const std::string& fileName, int minWidth, int minHeight);
 // The M of that scale for a width x height picture; 8 (whole) when no smaller scale covers
@@ -42,7 +43,7 @@ void WriteBmp32File(const std::string& fileName, const Bitmap32& bmp);
 // JPEG or BMP by content (SOI marker or "BM").
 Bitmap32 ReadPictureFile(const std::string& fileName);
 // The same, JPEGs decoded to cover minWidth x minHeight as ReadJpegFile32 does, bitmaps
-// whole; with the file's own size, which the pixels may be smaller than.
+// whole; with the file's own size upright, which the pixels may be smaller than.
 struct ScaledPicture {
     Bitmap32 pixels;
     int fileWidth = 0;

@@ -64,4 +64,38 @@ Bitmap32 Rotate90CounterClockwise(const Bitmap32& src) {
     return Turn(src, [sw](int x, int y) { return Point{sw - 1 - y, x}; });
 }
 
+Bitmap32 Transpose(const Bitmap32& src) {
+    return Turn(src, [](int x, int y) { return Point{y, x}; });
+}
+
+Bitmap32 Transverse(const Bitmap32& src) {
+    const int sw = src.width(), sh = src.height();
+    return Turn(src, [sw, sh](int x, int y) { return Point{sw - 1 - y, sh - 1 - x}; });
+}
+
+Bitmap32 Upright(Bitmap32 stored, int orientation) {
+    switch (orientation) {
+        case 2:
+            FlipHorizontal(stored);
+            return stored;
+        case 3:
+            FlipHorizontal(stored);
+            FlipVertical(stored);
+            return stored;
+        case 4:
+            FlipVertical(stored);
+            return stored;
+        case 5:
+            return Transpose(stored);
+        case 6:
+            return Rotate90Clockwise(stored);
+        case 7:
+            return Transverse(stored);
+        case 8:
+            return Rotate90CounterClockwise(stored);
+        default:
+            return stored;
+    }
+}
+
 }  // namespace mv

@@ -52,6 +52,13 @@ void Jpegs() {
     Put("jpeg", "grey_progressive.jpg", mv::samples::JpegWith(a, JpegOptions{60, true, true, false, false, {}}));
 }
 
+void Exifs() {
+    for (const bool big : {false, true})
+        for (int o = 1; o <= 8; ++o)
+            Put("exif", std::string(big ? "mm" : "ii") + std::to_string(o) + ".exif",
+                mv::samples::ExifBlock(o, big));
+}
+
 void Bmps() {
     const mv::Bitmap24 a = Picture(5, 3, 4);
     mv::Bitmap32 argb = mv::ToBitmap32(Picture(3, 4, 5));
@@ -136,6 +143,7 @@ int main(int argc, char** argv) {
     g_root = argv[1];
     fs::create_directories(g_root);
     Jpegs();
+    Exifs();
     Bmps();
     Containers();
     Texts();

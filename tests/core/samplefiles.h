@@ -1,11 +1,13 @@
 // Hand-made picture files for the codec tests and the fuzz seeds: JPEG files our encoder
-// does not write (progressive, grey, 4:4:4, restart markers, a scan script of one's own) and
-// 32-bit bit-field BMP files with headers of any size.
+// does not write (progressive, grey, 4:4:4, restart markers, a scan script of one's own, an
+// Exif block), 32-bit bit-field BMP files with headers of any size, and the stored pixels of
+// a picture under an Exif orientation.
 #pragma once
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 // After <cstdio>: jpeglib.h uses FILE and size_t.
@@ -79,6 +81,100 @@ inline std::vector<uint8_t> BitfieldBmp(const Bitmap32& argb, uint32_t headerSiz
     Put32(file, 30, 3);
     file.insert(file.end(), plain.begin() + 54, plain.end());
     return file;
+}
+
+// The payload of an APP1 segment with an Exif block: "Exif\0\0", a TIFF header in the given
+// byte order and IFD0 with a camera make, then the orientation (SHORT), then no next IFD.
+inline std::vector<uint8_t> ExifBlock(int orientation, bool bigEndian) {
+    std::vector<uint8_t> b{'E', 'x', 'i', 'f', 0, 0};
+    auto put16 = [&](uint32_t v) {
+        const uint8_t hi = static_cast<uint8_t>(v >> 8), lo = static_cast<uint8_t>(v);
+        b.insert(b.end(), bigEndian ? std::initializer_list<uint8_t>{hi, lo}
+                                    : std::initializer_list<uint8_t>{lo, hi});
+    };
+    auto put32 = [&](uint32_t v) {
+        put16(bigEndian ? v >> 16 : v & 0xFFFF);
+        put16(bigEndian ? v & 0xFFFF : v >> 16);
+    };
+    b.insert(b.end(), bigEndian ? std::initializer_list<uint8_t>{'M', 'M'}
+                                : std::initializer_list<uint8_t>{'I', 'I'});
+    put16(42);
+    put32(8);  // IFD0 right after the header
+    put16(2);
+    put16(0x010F);  // Make: ASCII, four bytes held in the entry
+    put16(2);
+    put32(4);
+    b.insert(b.end(), {'C', 'a', 'm', 0});
+    put16(0x0112);  // Orientation: one SHORT, padded to four bytes
+    put16(3);
+    put32(1);
+    put16(static_cast<uint32_t>(orientation));
+    put16(0);
+    put32(0);
+    return b;
+}
+
+// Offsets into ExifBlock's bytes.
+inline constexpr std::size_t kExifTiff = 6;                      // TIFF header
+inline constexpr std::size_t kExifIfd = kExifTiff + 8;           // IFD0 entry count
+inline constexpr std::size_t kExifOrientation = kExifIfd + 2 + 12;  // the orientation entry
+
+// A JPEG file with an APP1 segment of that payload right after its SOI marker.
+inline std::vector<uint8_t> WithApp1(const std::vector<uint8_t>& jpeg,
+                                     const std::vector<uint8_t>& payload) {
+    const std::size_t length = payload.size() + 2;
+    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), {0xFF, 0xE1, static_cast<uint8_t>(length >> 8),
+                           static_cast<uint8_t>(length)});
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+// What a camera stores for an upright picture under an Exif orientation, from the tag's
+// definition: where the stored row 0 and column 0 lie in the upright picture (1: top, left;
+// 2: top, right; 3: bottom, right; 4: bottom, left; 5: left, top; 6: right, top; 7: right,
+// bottom; 8: left, bottom).
+inline Bitmap32 StoredAs(const Bitmap32& upright, int orientation) {
+    const int w = upright.width(), h = upright.height();
+    const bool sideways = orientation >= 5;
+    Bitmap32 stored(sideways ? h : w, sideways ? w : h);
+    for (int sy = 0; sy < stored.height(); ++sy)
+        for (int sx = 0; sx < stored.width(); ++sx) {
+            int ux = sx, uy = sy;
+            switch (orientation) {
+                case 2: ux = w - 1 - sx; break;
+                case 3: ux = w - 1 - sx; uy = h - 1 - sy; break;
+                case 4: uy = h - 1 - sy; break;
+                case 5: ux = sy; uy = sx; break;
+                case 6: ux = w - 1 - sy; uy = sx; break;
+                case 7: ux = w - 1 - sy; uy = h - 1 - sx; break;
+                case 8: ux = sy; uy = h - 1 - sx; break;
+                default: break;
+            }
+            stored.at(sx, sy) = upright.at(ux, uy);
+        }
+    return stored;
+}
+
+// An upright picture of four quarters, kQuarters[row][column]: turned or mirrored, a quarter
+// changes place.
+inline constexpr uint32_t kQuarters[2][2] = {{0xE02020, 0x20C020}, {0x2020E0, 0xE0E020}};
+inline Bitmap32 Quarters(int w, int h) {
+    Bitmap32 bmp(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bmp.at(x, y) = 0xFF000000u | kQuarters[y * 2 / h][x * 2 / w];
+    return bmp;
+}
+
+// The colour of a pixel within what the JPEG encoder changes.
+inline bool NearColour(uint32_t argb, uint32_t rgb, int tolerance = 24) {
+    for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>((argb >> shift) & 0xFF) -
+                      static_cast<int>((rgb >> shift) & 0xFF);
+        if (d > tolerance || d < -tolerance) return false;
+    }
+    return true;
 }
 
 }  // namespace mv::samples

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/transform.h"
+#include "tests/core/samplefiles.h"
 
 namespace mv {
 namespace {
@@ -59,6 +60,22 @@ TEST(Transform, QuarterTurnsSwapSizeAndMoveCorners) {
         EXPECT_EQ(Rotate90Clockwise(Rotate90Clockwise(cw)), Rotate90CounterClockwise(src));
     }
     EXPECT_TRUE(Rotate90Clockwise(Bitmap32()).empty());
+}
+
+// Each of the eight Exif orientations undone: the stored pixels, laid out as the tag defines,
+// come back as the upright picture. Any other value leaves the pixels alone.
+TEST(Transform, UprightUndoesEveryExifOrientation) {
+    for (auto [w, h] : {std::pair{3, 2}, {1, 5}, {65, 130}, {200, 63}}) {
+        const Bitmap32 upright = Numbered(w, h);
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " orientation " << orientation);
+            const Bitmap32 stored = samples::StoredAs(upright, orientation);
+            EXPECT_EQ(Upright(stored, orientation), upright);
+        }
+        const Bitmap32 sideways = samples::StoredAs(upright, 6);
+        for (int other : {0, 9, -1, 0x106})
+            EXPECT_EQ(Upright(sideways, other), sideways) << other;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "printer/printmapsize.h"
 #include "printerfixture.h"
+#include "tests/core/samplefiles.h"
 
 namespace mv::testing {
 namespace {
@@ -64,6 +65,31 @@ TEST_F(PageTest, PlacementSizesAndFirstSizes) {
         EXPECT_EQ(f.Ed_Map_W->text(), QString::number(static_cast<int>(c.rect.width())));
         EXPECT_EQ(f.TeList_Map->item(n - 1)->checkState(), Qt::Unchecked);
     }
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+// A phone photo stored on its side (80 x 60) with Exif orientation 6 is a 60 x 80 layer,
+// upright, placed and sized as a picture of that shape.
+TEST_F(PageTest, PhotosStoredOnTheirSideAreUprightLayers) {
+    const std::vector<uint8_t> jpeg = samples::WithApp1(
+        EncodeJpeg(ToBitmap24(samples::StoredAs(samples::Quarters(60, 80), 6)), 95),
+        samples::ExifBlock(6, false));
+    WriteFileAtomic(QFile::encodeName(Path("phone.jpg")).toStdString(), jpeg.data(), jpeg.size());
+    TFrmPrinterMain& f = EmptyPage();
+    f.AddListedPicture("phone.jpg");
+    ASSERT_EQ(f.Pictures().size(), 1u);
+    const PagePicture& p = f.Pictures().back();
+    EXPECT_EQ(p.layer->location(), Centred(60, 80));
+    EXPECT_EQ(p.firstSize, QSizeF(120, 160));
+    const Bitmap32& shown = p.layer->bitmap();
+    ASSERT_EQ(shown.width(), 60);
+    ASSERT_EQ(shown.height(), 80);
+    for (int qy = 0; qy < 2; ++qy)
+        for (int qx = 0; qx < 2; ++qx) {
+            const uint32_t px = shown.at(15 + 30 * qx, 20 + 40 * qy);
+            EXPECT_TRUE(samples::NearColour(px, samples::kQuarters[qy][qx]))
+                << "quarter " << qx << "," << qy << std::hex << ": " << px;
+        }
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 

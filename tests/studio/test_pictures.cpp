@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "studio/pictures.h"
 #include "studio/scratchfiles.h"
+#include "tests/core/samplefiles.h"
 #include "tests/studio/picturelists.h"
 
 namespace mv {
@@ -251,6 +252,36 @@ TEST_F(PictureLists, JpegsAreCachedAtTheLayerSizeAndOpenByTheirOwnShape) {
     const Bitmap32 whole = ReadPictureFile(NativePath(small));
     EXPECT_TRUE(static_cast<const Bitmap32&>(f.FPictureCache.at(small)) == whole);
     EXPECT_TRUE(f.FHengPicLayer->bitmap() == StretchNearest(whole, 804, 600));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+// A phone photo stored on its side (80 x 60) with Exif orientation 6 is 60 x 80 upright:
+// opened from the landscape list it goes to the portrait sheet, upright.
+TEST_F(PictureLists, PhotosStoredOnTheirSideOpenUpright) {
+    TestForm& f = Start();
+    const Bitmap32 upright = samples::Quarters(60, 80);
+    const std::vector<uint8_t> jpeg =
+        samples::WithApp1(EncodeJpeg(ToBitmap24(samples::StoredAs(upright, 6)), 95),
+                          samples::ExifBlock(6, true));
+    const QString photo = Path("phone.jpg");
+    WriteFileAtomic(NativePath(photo), jpeg.data(), jpeg.size());
+    Choose({photo});
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+
+    Open(f.TePic_Main_list, 0);
+    EXPECT_EQ(f.TePgCon_Main->currentWidget(), f.TePgCon_Sheet_EditShu);
+    EXPECT_EQ(f.FZorvStyle, 0);
+    ASSERT_EQ(f.FPictureCache.count(photo), 1u);
+    EXPECT_EQ(f.FPictureCache.at(photo).FileWidth, 60);
+    EXPECT_EQ(f.FPictureCache.at(photo).FileHeight, 80);
+    const Bitmap32& shown = f.FShuPicLayer->bitmap();
+    for (int qy = 0; qy < 2; ++qy)
+        for (int qx = 0; qx < 2; ++qx) {
+            const uint32_t p = shown.at((2 * qx + 1) * shown.width() / 4,
+                                        (2 * qy + 1) * shown.height() / 4);
+            EXPECT_TRUE(samples::NearColour(p, samples::kQuarters[qy][qx]))
+                << "quarter " << qx << "," << qy << std::hex << ": " << p;
+        }
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 
