@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
@@ -11,7 +12,9 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
 #include <QSaveFile>
+#include <QSpinBox>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <string_view>
@@ -229,6 +232,22 @@ class SystemPrinter : public PrinterDevice {
         // printer's own, else the first listed (for a file, or a printer that is gone). Put
         // back what is in effect, so a file printer opens as "Print to File (PDF)" with its file.
         Follow(settings_);
+        // Another printer picked there comes with the settings it keeps itself, shown as the
+        // dialog opens on them; Qt's own handler has moved the printer to it by then, and
+        // builds the paper and orientation from the printer when "Properties" opens.
+        if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+            QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog, [this, &dialog] {
+                if (printer_.outputFormat() != QPrinter::NativeFormat || printer_.printerName().isEmpty()) return;
+                const PrintSettings saved = SavedSettings(printer_.printerName());
+                Follow(saved);
+                if (auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies")))
+                    copies->setValue(saved.copies);
+                const QString sides = saved.duplex == Duplex::None        ? QStringLiteral("noDuplex")
+                                      : saved.duplex == Duplex::ShortSide ? QStringLiteral("duplexShort")
+                                                                          : QStringLiteral("duplexLong");
+                if (auto* radio = dialog.findChild<QRadioButton*>(sides); radio && radio->isEnabled())
+                    radio->setChecked(true);
+            });
         if (dialog.exec() != QDialog::Accepted) {
             // Cancel changes nothing, also where the dialog moved the printer.
             Follow(settings_);

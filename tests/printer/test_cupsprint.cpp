@@ -839,9 +839,9 @@ TEST_F(CupsPrintTest, TheChosenPaperIsTheSheetPrinted) {
 }
 
 // A printer's saved options (lpoptions of an instance or of the queue) are the settings in
-// effect from the start: a job printed before any dialog and one printed after the dialog was
-// accepted unchanged carry them both, and the dialog opens on them. Without saved options: one
-// portrait A4 copy, one-sided.
+// effect from the start, or from when it is picked in the dialog: a job printed before any
+// dialog and one printed after the dialog was accepted unchanged carry them both, and the
+// dialog shows them. Without saved options: one portrait A4 copy, one-sided.
 TEST_F(CupsPrintTest, APrintersSavedOptionsAreTheSettingsInEffect) {
     SKIP_WITHOUT_CUPSD();
     ASSERT_TRUE(qgetenv("HOME").startsWith(CUPS_DIR)) << "lpoptions would write outside the test";
@@ -855,50 +855,60 @@ TEST_F(CupsPrintTest, APrintersSavedOptionsAreTheSettingsInEffect) {
     const QMap<QString, QString> plain = {{"copies", "1"}, {"media", "A4"},
                                           {"orientation-requested", "portrait"}, {"sides", "one-sided"}};
     const struct {
-        QString printer;
+        QString printer;  // the one with saved options
         QStringList options;
-        QMap<QString, QString> want;
-    } cases[] = {{"TwoSided/two", four, saved}, {"TwoSided", four, saved}, {"TwoSided/bare", {}, plain}};
+        QString defaultPrinter, picked;  // picked in the dialog; empty: accepted as it opened
+        QMap<QString, QString> before, after;
+    } cases[] = {
+        {"TwoSided/two", four, "TwoSided/two", "", saved, saved},
+        {"TwoSided", four, "TwoSided", "", saved, saved},
+        {"TwoSided/bare", {}, "TwoSided/bare", "", plain, plain},
+        {"TwoSided/two", four, "PDF", "TwoSided/two", plain, saved},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.printer.toStdString());
+        SCOPED_TRACE((c.printer + " picked: " + c.picked).toStdString());
         messages_.clear();
         QFile::remove(CUPS_DIR "/home/.cups/lpoptions");
         int code = 0;
         // Held, so the jobs can be read before anything prints them.
         RunTool("lpoptions", QStringList{"-p", c.printer, "-o", "job-hold-until=indefinite"} + c.options, &code);
         ASSERT_EQ(code, 0);
-        RunTool("lpoptions", {"-d", c.printer}, &code);
+        if (c.defaultPrinter == "PDF") RunTool("lpoptions", {"-p", "PDF", "-o", "job-hold-until=indefinite"}, &code);
+        RunTool("lpoptions", {"-d", c.defaultPrinter}, &code);
         ASSERT_EQ(code, 0);
         form_.reset();
         device_ = CreateSystemPrinter();
         TFrmPrinterMain& f = Layout(device_.get());
-        EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(), ("当前打印机为：" + c.printer).toStdString());
+        EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(), ("当前打印机为：" + c.defaultPrinter).toStdString());
         int before = LastJob();
         f.FrmPrintMap->TeBtn_PrintOk->click();
         ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
         ASSERT_GT(LastJob(), before);
         held_ << LastJob();
-        ExpectJobCarries(LastJob(), c.want, "no dialog");
+        ExpectJobCarries(LastJob(), c.before, "no dialog");
 
         int shownCopies = 0;
         bool shownLongEdge = false;
         {
             OwnHome home(work_.path());
             AnswerPrintDialog([&](QPrintDialog& d) {
+                if (!c.picked.isEmpty()) Pick(d, "printers", c.picked);
                 shownCopies = d.findChild<QSpinBox*>("copies")->value();
                 shownLongEdge = d.findChild<QRadioButton*>("duplexLong")->isChecked();
                 return true;
             });
             f.FrmPrintMap->TeButton1->click();
         }
-        EXPECT_EQ(shownCopies, c.want["copies"].toInt());
-        EXPECT_EQ(shownLongEdge, c.want["sides"] == "two-sided-long-edge");
+        EXPECT_EQ(shownCopies, c.after["copies"].toInt());
+        EXPECT_EQ(shownLongEdge, c.after["sides"] == "two-sided-long-edge");
+        EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(),
+                  ("当前打印机为：" + (c.picked.isEmpty() ? c.defaultPrinter : c.picked)).toStdString());
         before = LastJob();
         f.FrmPrintMap->TeBtn_PrintOk->click();
         ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
         ASSERT_GT(LastJob(), before);
         held_ << LastJob();
-        ExpectJobCarries(LastJob(), c.want, "the dialog accepted unchanged");
+        ExpectJobCarries(LastJob(), c.after, "after the dialog");
         form_.reset();
     }
 }
@@ -956,7 +966,7 @@ TEST_F(CupsPrintTest, ThePrintSystemDownIsSaidSo) {
         }
     } restore{server};
     f.FrmPrintMap->TeBtn_PrintOk->click();
-    EXPECT_EQ(messages_, QStringList({"无法连接打印系统（CUPS），没有打印任何内容。"}));
+    EXPECT_EQ(messages_.join("\n").toStdString(), "无法连接打印系统（CUPS），没有打印任何内容。");
     EXPECT_TRUE(QDir(work_.path()).entryList({"MirvanePrint-*"}).isEmpty()) << "temporary PDF left";
 }
 
