@@ -96,7 +96,8 @@ QPageSize PaperNamed(const QString& printer, const QByteArray& media) {
 PrintSettings SavedSettings(const QString& printer) {
     PrintSettings s;
     s.printer = printer;
-    cups_dest_t* dest = NamedDest(printer);
+    // Named nothing, libcups answers with the default destination.
+    cups_dest_t* dest = printer.isEmpty() ? nullptr : NamedDest(printer);
     if (!dest) return s;
     auto saved = [&](const char* name) -> QByteArray {
         const char* value = cupsGetOption(name, dest->num_options, dest->options);

@@ -812,6 +812,17 @@ TEST_F(CupsPrintTest, TheChosenPaperIsTheSheetPrinted) {
              d.findChild<QDoubleSpinBox*>("pageHeight")->setValue(150);
          },
          {283.5, 425.2}},
+        {"300 x 400 pt",
+         [](QDialog& d) {
+             Pick(d, "pageSizeCombo", "Custom");
+             Pick(d, "unitCombo", "Points (pt)");
+             // The page takes the unit when the user picks it, not when it is set.
+             auto* units = d.findChild<QComboBox*>("unitCombo");
+             emit units->activated(units->currentIndex());
+             d.findChild<QDoubleSpinBox*>("pageWidth")->setValue(300);
+             d.findChild<QDoubleSpinBox*>("pageHeight")->setValue(400);
+         },
+         {300, 400}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label.toStdString());
