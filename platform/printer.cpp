@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
@@ -11,10 +12,13 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
 #include <QSaveFile>
+#include <QSpinBox>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "platform/bitmapimage.h"
 #include "core/effects.h"
@@ -44,59 +48,126 @@ void WriteOutputFile(QFile& pdf, const QString& target) {
     if (!ok || !out.commit()) Refuse(QStringLiteral("文件“%1”无法写入").arg(target));
 }
 
-// Keeps one QPrinter for the whole run: what the dialog settles there is what every later job
-// uses. A job draws the page into a temporary PDF and only the finished file is handed on,
-// so a page that fails half way reaches nothing.
+// "queue/instance" as libcups takes it: the queue, and the instance or empty.
+std::pair<QByteArray, QByteArray> SplitDestination(const QString& printer) {
+    const int slash = printer.indexOf(u'/');
+    return {printer.left(slash).toUtf8(), slash < 0 ? QByteArray() : printer.mid(slash + 1).toUtf8()};
+}
+
+cups_dest_t* NamedDest(const QString& printer) {
+    const auto [queue, instance] = SplitDestination(printer);
+    return cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
+                            instance.isEmpty() ? nullptr : instance.constData());
+}
+
+// Whether the scheduler answers at all: without it every printer looks gone.
+bool PrintSystemReachable() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (http) httpClose(http);
+    return http != nullptr;
+}
+
+[[noreturn]] void RefuseUnreachable() {
+    Refuse(QStringLiteral("无法连接打印系统（CUPS），没有打印任何内容。"));
+}
+
+// The paper a saved media value names: the printer's own size of that name, else the size the
+// print system knows by it (a PWG or legacy name, or Custom.WxH). Invalid when unknown.
+QPageSize PaperNamed(const QString& printer, const QByteArray& media) {
+    const QList<QPageSize> own = QPrinterInfo::printerInfo(printer).supportedPageSizes();
+    auto ownNamed = [&](const QString& key) {
+        for (const QPageSize& size : own)
+            if (size.key() == key) return size;
+        return QPageSize();
+    };
+    if (const QPageSize size = ownNamed(QString::fromUtf8(media)); size.isValid()) return size;
+    const pwg_media_t* pwg = pwgMediaForPWG(media.constData());
+    if (!pwg) pwg = pwgMediaForLegacy(media.constData());
+    if (!pwg) pwg = pwgMediaForPPD(media.constData());
+    if (!pwg || pwg->width <= 0 || pwg->length <= 0) return {};
+    if (pwg->ppd)
+        if (const QPageSize size = ownNamed(QString::fromUtf8(pwg->ppd)); size.isValid()) return size;
+    return QPageSize(QSizeF(pwg->width / 100.0, pwg->length / 100.0), QPageSize::Millimeter, QString(),
+                     QPageSize::FuzzyMatch);
+}
+
+// What a printer prints with when nobody chose otherwise: the destination's saved options
+// (lpoptions of the instance or queue, the queue's own defaults), else one portrait A4 copy.
+PrintSettings SavedSettings(const QString& printer) {
+    PrintSettings s;
+    s.printer = printer;
+    // Named nothing, libcups answers with the default destination.
+    cups_dest_t* dest = printer.isEmpty() ? nullptr : NamedDest(printer);
+    if (!dest) return s;
+    auto saved = [&](const char* name) -> QByteArray {
+        const char* value = cupsGetOption(name, dest->num_options, dest->options);
+        return value ? QByteArray(value) : QByteArray();
+    };
+    if (const int copies = saved("copies").toInt(); copies > 0) s.copies = copies;
+    QByteArray media = saved(CUPS_MEDIA);
+    if (media.isEmpty()) media = saved("PageSize");
+    // An old-style list may name the tray or the paper type beside the size.
+    for (const QByteArray& name : media.split(','))
+        if (const QPageSize paper = PaperNamed(printer, name.trimmed()); paper.isValid()) {
+            s.paper = paper;
+            break;
+        }
+    const QByteArray orientation = saved(CUPS_ORIENTATION);
+    if (!orientation.isEmpty())
+        s.landscape = orientation == CUPS_ORIENTATION_LANDSCAPE || orientation == "5";
+    QByteArray sides = saved(CUPS_SIDES);
+    if (sides.isEmpty()) {
+        const QByteArray duplex = saved("Duplex");
+        sides = duplex == "DuplexNoTumble" ? CUPS_SIDES_TWO_SIDED_PORTRAIT
+                : duplex == "DuplexTumble" ? CUPS_SIDES_TWO_SIDED_LANDSCAPE
+                                           : QByteArray();
+    }
+    if (sides == CUPS_SIDES_TWO_SIDED_PORTRAIT) s.duplex = Duplex::LongSide;
+    if (sides == CUPS_SIDES_TWO_SIDED_LANDSCAPE) s.duplex = Duplex::ShortSide;
+    const QByteArray colour = saved("print-color-mode");
+    s.grey = colour == "monochrome" || colour == "process-monochrome" || colour == "bi-level";
+    cupsFreeDests(1, dest);
+    return s;
+}
+
+// The media option for a paper: its name where it has one (the printer's own sizes keep the
+// printer's), else CUPS' custom size in the unit it was given in.
+QByteArray MediaOption(const QPageSize& paper) {
+    if (!paper.isValid()) return {};
+    const QString key = paper.key();
+    // Qt names a size of no name "Custom.WxH" with units of its own.
+    if (!key.isEmpty() && !key.startsWith(QStringLiteral("Custom."))) return key.toUtf8();
+    const QPageSize::Unit unit = paper.definitionUnits();
+    const bool mm = unit == QPageSize::Millimeter;
+    const QSizeF size = mm ? paper.definitionSize() : paper.size(QPageSize::Point);
+    return QStringLiteral("Custom.%1x%2%3")
+        .arg(size.width(), 0, 'g', 8)
+        .arg(size.height(), 0, 'g', 8)
+        .arg(mm ? QStringLiteral("mm") : QStringLiteral("pt"))
+        .toUtf8();
+}
+
+// Keeps one QPrinter for the whole run, made to follow the settings in effect: what the dialog
+// settles is what every later job uses. A job draws the page into a temporary PDF and only the
+// finished file is handed on, so a page that fails half way reaches nothing.
 class SystemPrinter : public PrinterDevice {
   public:
     SystemPrinter() : printer_(QPrinter::HighResolution) {
-        if (printer_.outputFormat() == QPrinter::NativeFormat) wantedPrinter_ = printer_.printerName();
+        if (printer_.outputFormat() == QPrinter::NativeFormat && !printer_.printerName().isEmpty())
+            setCurrentPrinter(printer_.printerName());
     }
 
     QStringList printerNames() const override { return QPrinterInfo::availablePrinterNames(); }
     QString defaultPrinterName() const override { return QPrinterInfo::defaultPrinterName(); }
     QString currentPrinter() const override {
-        const PrintSettings s = settings();
-        return s.outputFile.isEmpty() ? s.printer : s.outputFile;
+        return settings_.outputFile.isEmpty() ? settings_.printer : settings_.outputFile;
     }
-    void setCurrentPrinter(const QString& name) override {
-        PrintSettings s = settings();
-        s.printer = name;
-        s.outputFile.clear();
-        applySettings(s);
-    }
-    PrintSettings settings() const override {
-        PrintSettings s;
-        s.printer = wantedPrinter_;
-        s.outputFile = wantedFile_;
-        const QPageLayout layout = printer_.pageLayout();
-        s.paper = layout.pageSize();
-        s.landscape = layout.orientation() == QPageLayout::Landscape;
-        s.copies = printer_.copyCount();
-        s.collate = printer_.collateCopies();
-        s.duplex = static_cast<Duplex>(printer_.duplex());
-        s.grey = printer_.colorMode() == QPrinter::GrayScale;
-        s.cupsOptions = cupsOptions_;
-        return s;
-    }
+    void setCurrentPrinter(const QString& name) override { applySettings(SavedSettings(name)); }
+    PrintSettings settings() const override { return settings_; }
     void applySettings(const PrintSettings& s) override {
-        wantedFile_ = s.outputFile;
-        wantedPrinter_ = s.outputFile.isEmpty() ? s.printer : QString();
-        cupsOptions_ = s.cupsOptions;
-        if (!s.outputFile.isEmpty()) {
-            printer_.setOutputFormat(QPrinter::PdfFormat);
-            printer_.setOutputFileName(s.outputFile);
-        } else {
-            printer_.setOutputFileName(QString());
-            // A new printer brings its own default paper: the chosen one is set after it.
-            printer_.setPrinterName(s.printer);
-        }
-        printer_.setPageSize(s.paper);
-        printer_.setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        printer_.setCopyCount(std::max(1, s.copies));
-        printer_.setCollateCopies(s.collate);
-        printer_.setDuplex(static_cast<QPrinter::DuplexMode>(s.duplex));
-        printer_.setColorMode(s.grey ? QPrinter::GrayScale : QPrinter::Color);
+        settings_ = s;
+        if (!settings_.outputFile.isEmpty()) settings_.printer.clear();
+        Follow(settings_);
     }
     int resolution() const override { return printer_.resolution(); }
     QSize pageSize() const override {
@@ -105,16 +176,18 @@ class SystemPrinter : public PrinterDevice {
 
     void beginJob(const QString& title) override {
         abortJob();
-        job_ = settings();
+        job_ = settings_;
         // A printer that was gone when Qt was asked for it is chosen again once it is back
         // under its name.
-        if (!OnWanted()) applySettings(job_);
+        if (!OnWanted()) Follow(job_);
         // Qt keeps the old printer when asked for one that does not exist, and without any
         // falls back to writing a PDF with no file named: refuse rather than print somewhere
         // the user did not ask for.
-        if (!OnWanted())
-            Refuse(wantedPrinter_.isEmpty() ? QStringLiteral("没有发现能够使用的打印机")
-                                            : QStringLiteral("打印机“%1”无法开始打印").arg(wantedPrinter_));
+        if (!OnWanted()) {
+            if (job_.printer.isEmpty()) Refuse(QStringLiteral("没有发现能够使用的打印机"));
+            if (!PrintSystemReachable()) RefuseUnreachable();
+            Refuse(QStringLiteral("打印机“%1”无法开始打印").arg(job_.printer));
+        }
         title_ = title;
         temp_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/MirvanePrint-XXXXXX.pdf"));
         if (!temp_->open()) {
@@ -154,42 +227,83 @@ class SystemPrinter : public PrinterDevice {
         temp_.reset();
     }
     bool setupDialog(QWidget* parent) override {
-        const PrintSettings before = settings();
         QPrintDialog dialog(&printer_, parent);
         dialog.setObjectName(QStringLiteral("PrintDlg_Map"));
         // Building the dialog moves the printer to the entry its list selects first: the
         // printer's own, else the first listed (for a file, or a printer that is gone). Put
         // back what is in effect, so a file printer opens as "Print to File (PDF)" with its file.
-        applySettings(before);
+        Follow(settings_);
+        // Another printer picked there comes with the settings it keeps itself, shown as the
+        // dialog opens on them; Qt's own handler has moved the printer to it by then, and
+        // builds the paper and orientation from the printer when "Properties" opens.
+        if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+            QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog, [this, &dialog] {
+                if (printer_.outputFormat() != QPrinter::NativeFormat || printer_.printerName().isEmpty()) return;
+                const PrintSettings saved = SavedSettings(printer_.printerName());
+                Follow(saved);
+                if (auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies")))
+                    copies->setValue(saved.copies);
+                const QString sides = saved.duplex == Duplex::None        ? QStringLiteral("noDuplex")
+                                      : saved.duplex == Duplex::ShortSide ? QStringLiteral("duplexShort")
+                                                                          : QStringLiteral("duplexLong");
+                if (auto* radio = dialog.findChild<QRadioButton*>(sides); radio && radio->isEnabled())
+                    radio->setChecked(true);
+            });
         if (dialog.exec() != QDialog::Accepted) {
             // Cancel changes nothing, also where the dialog moved the printer.
-            applySettings(before);
+            Follow(settings_);
             return false;
         }
-        const bool toFile = printer_.outputFormat() == QPrinter::PdfFormat;
-        wantedFile_ = toFile ? printer_.outputFileName() : QString();
-        wantedPrinter_ = toFile ? QString() : printer_.printerName();
+        PrintSettings chosen;
+        if (printer_.outputFormat() == QPrinter::PdfFormat)
+            chosen.outputFile = printer_.outputFileName();
+        else
+            chosen.printer = printer_.printerName();
+        const QPageLayout layout = printer_.pageLayout();
+        chosen.paper = layout.pageSize();
+        chosen.landscape = layout.orientation() == QPageLayout::Landscape;
+        chosen.copies = printer_.copyCount();
+        chosen.collate = printer_.collateCopies();
+        chosen.duplex = static_cast<Duplex>(printer_.duplex());
+        chosen.grey = printer_.colorMode() == QPrinter::GrayScale;
         // Accepting sets them afresh on the printer's engine.
-        cupsOptions_ = printer_.printEngine()->property(kCupsOptions).toStringList();
+        chosen.cupsOptions = printer_.printEngine()->property(kCupsOptions).toStringList();
+        settings_ = chosen;
         return true;
     }
 
   private:
+    // Makes the printer follow the settings.
+    void Follow(const PrintSettings& s) {
+        if (!s.outputFile.isEmpty()) {
+            printer_.setOutputFormat(QPrinter::PdfFormat);
+            printer_.setOutputFileName(s.outputFile);
+        } else {
+            printer_.setOutputFileName(QString());
+            // A new printer brings its own default paper: the chosen one is set after it.
+            printer_.setPrinterName(s.printer);
+        }
+        printer_.setPageSize(s.paper);
+        printer_.setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer_.setCopyCount(std::max(1, s.copies));
+        printer_.setCollateCopies(s.collate);
+        printer_.setDuplex(static_cast<QPrinter::DuplexMode>(s.duplex));
+        printer_.setColorMode(s.grey ? QPrinter::GrayScale : QPrinter::Color);
+    }
+
     // Whether the printer is on the destination asked for.
     bool OnWanted() const {
-        if (!wantedFile_.isEmpty())
-            return printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName() == wantedFile_;
-        return !wantedPrinter_.isEmpty() && printer_.outputFormat() == QPrinter::NativeFormat &&
-               printer_.printerName() == wantedPrinter_;
+        if (!job_.outputFile.isEmpty())
+            return printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName() == job_.outputFile;
+        return !job_.printer.isEmpty() && printer_.outputFormat() == QPrinter::NativeFormat &&
+               printer_.printerName() == job_.printer;
     }
 
     QPrinter printer_;
-    // Where the page goes as asked for, a printer or a file. Qt forgets a printer that is gone
-    // when it is asked for it or when its dialog opens; this is what stays in effect.
-    QString wantedPrinter_, wantedFile_;
-    // The dialogs' CUPS options as last accepted. They are kept here: the PDF engine Qt falls
-    // back to while no printer is there drops them.
-    QStringList cupsOptions_;
+    // What the user chose, the one record of it: Qt forgets a printer that is gone when it is
+    // asked for it or when its dialog opens, and drops what the printer it falls back to
+    // lacks (two-sided, grey, the dialogs' CUPS options).
+    PrintSettings settings_;
     PrintSettings job_;  // the running job's, fixed when it began
     QString title_;
     std::unique_ptr<QTemporaryFile> temp_;
@@ -212,8 +326,7 @@ int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSet
     add("copies", QByteArray::number(copies));
     if (copies > 1) add("Collate", settings.collate ? "True" : "False");
     add(CUPS_ORIENTATION, settings.landscape ? CUPS_ORIENTATION_LANDSCAPE : CUPS_ORIENTATION_PORTRAIT);
-    const QByteArray media = settings.paper.key().toUtf8();
-    if (settings.paper.id() != QPageSize::Custom && !media.isEmpty()) add(CUPS_MEDIA, media);
+    if (const QByteArray media = MediaOption(settings.paper); !media.isEmpty()) add(CUPS_MEDIA, media);
     const bool longEdge = settings.duplex == Duplex::LongSide ||
                           (settings.duplex == Duplex::Auto && !settings.landscape);
     add(CUPS_SIDES, settings.duplex == Duplex::None ? CUPS_SIDES_ONE_SIDED
@@ -225,18 +338,17 @@ int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSet
         add(settings.cupsOptions[i].toUtf8().constData(), settings.cupsOptions[i + 1].toUtf8());
 
     // CUPS knows the queue; an instance is only a set of options saved on the client.
-    const int slash = settings.printer.indexOf(u'/');
-    const QByteArray queue = settings.printer.left(slash).toUtf8();
-    const QByteArray instance = slash < 0 ? QByteArray() : settings.printer.mid(slash + 1).toUtf8();
+    const QByteArray queue = SplitDestination(settings.printer).first;
     auto refuse = [&] {
         cupsFreeOptions(count, options);
+        // Without the scheduler every printer looks gone.
+        if (!PrintSystemReachable()) RefuseUnreachable();
         Refuse(QStringLiteral("打印机“%1”拒绝了打印：%2")
                    .arg(settings.printer, QString::fromUtf8(cupsLastErrorString())));
     };
     // Asked first: for a printer that is gone, creating the job only says "No such file or
     // directory".
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
-                                         instance.isEmpty() ? nullptr : instance.constData());
+    cups_dest_t* dest = NamedDest(settings.printer);
     if (!dest) refuse();
     // The destination's saved options fill in what the job leaves open.
     for (int i = 0; i < dest->num_options; ++i)

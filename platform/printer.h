@@ -45,6 +45,8 @@ class PrinterDevice {
     virtual QString defaultPrinterName() const = 0;
     // Where the page goes: the printer's name, or the file for "Print to File (PDF)".
     virtual QString currentPrinter() const = 0;
+    // Chooses a printer with the settings it keeps itself (saved copies, paper, orientation,
+    // two-sided, colour), else one portrait A4 copy.
     virtual void setCurrentPrinter(const QString& name) = 0;
     virtual PrintSettings settings() const = 0;
     virtual void applySettings(const PrintSettings& settings) = 0;
@@ -71,8 +73,10 @@ class PrinterDevice {
 // Qt's print dialog and PDF output, jobs submitted to CUPS.
 std::unique_ptr<PrinterDevice> CreateSystemPrinter();
 
-// Submits a finished PDF to a CUPS queue with every choice of the settings; an instance
-// prints on its queue with its own saved options where the settings do not set them.
+// Submits a finished PDF to a CUPS queue with every choice of the settings, the paper by its
+// name (the printer's own sizes too) or as a custom size; an instance prints on its queue with
+// its own saved options where the settings do not set them. Says so when the print system
+// cannot be reached.
 // Returns the job id; throws mv::Error naming the printer and the reason when refused. A
 // queue that takes the job but is stopped sets held to the text that says so.
 int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSettings& settings,

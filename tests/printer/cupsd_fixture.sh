@@ -80,4 +80,22 @@ for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
 lpstat -r >/dev/null 2>&1 || { cat "$dir/log/error_log" 2>/dev/null; skip "the private cupsd did not start"; }
 lpadmin -p PDF -v cups-pdf:/ -E -m "$ppd" 2>/dev/null || skip "lpadmin could not add the PDF printer"
 lpadmin -d PDF
+# A second queue on the same backend whose PPD offers two-sided printing and a grey colour
+# model, for the choices the PDF printer lacks.
+sed '/^\*CloseGroup: General/i\
+*OpenUI *Duplex/2-Sided Printing: PickOne\
+*OrderDependency: 20 AnySetup *Duplex\
+*DefaultDuplex: None\
+*Duplex None/Off: "<</Duplex false>>setpagedevice"\
+*Duplex DuplexNoTumble/Long Edge: "<</Duplex true/Tumble false>>setpagedevice"\
+*Duplex DuplexTumble/Short Edge: "<</Duplex true/Tumble true>>setpagedevice"\
+*CloseUI: *Duplex\
+*OpenUI *ColorModel/Color Mode: PickOne\
+*OrderDependency: 10 AnySetup *ColorModel\
+*DefaultColorModel: RGB\
+*ColorModel Gray/Grayscale: "<</ProcessColorModel /DeviceGray>>setpagedevice"\
+*ColorModel RGB/Color: "<</ProcessColorModel /DeviceRGB>>setpagedevice"\
+*CloseUI: *ColorModel' /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd > "$dir/TwoSided.ppd"
+lpadmin -p TwoSided -v cups-pdf:/ -E -P "$dir/TwoSided.ppd" 2>/dev/null ||
+  skip "lpadmin could not add the two-sided printer"
 echo "cupsd fixture: PDF printer on $dir/socket"

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
 #include <QDialogButtonBox>
 #include <functional>
 
@@ -76,6 +78,15 @@ bool Shell(const QString& line) {
 // Adds a queue on the PDF printer.
 QString AddQueue(const QString& name) {
     return "lpadmin -p " + name + " -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd";
+}
+
+// Adds the fixture's queue that offers two-sided printing and a grey colour model.
+QString AddTwoSided() { return "lpadmin -p TwoSided -v cups-pdf:/ -E -P " CUPS_DIR "/TwoSided.ppd"; }
+
+// The page size pdfinfo reads from a PDF, in points.
+QSizeF PdfPageSize(const QString& info) {
+    const QRegularExpressionMatch m = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(info);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
 // The print dialog reads and watches the home folder: it gets the test's own.
@@ -230,12 +241,13 @@ class CupsPrintTest : public PrinterTest {
     }
 
     // The PDF that cups-pdf wrote for the last job of our cupsd, once the queue is done.
-    QString PrintedPdf() {
+    QString PrintedPdf(const QString& queue = "PDF") {
         for (int i = 0; i < 600 && !PendingJobs().isEmpty(); ++i) QThread::msleep(100);
         EXPECT_TRUE(PendingJobs().isEmpty());
         const QString done = RunTool("lpstat", {"-W", "completed", "-o"});
         int last = 0;
-        for (const QRegularExpressionMatch& m : QRegularExpression("^PDF-(\\d+) ", QRegularExpression::MultilineOption).globalMatch(done))
+        for (const QRegularExpressionMatch& m :
+             QRegularExpression("^" + queue + "-(\\d+) ", QRegularExpression::MultilineOption).globalMatch(done))
             last = std::max(last, m.captured(1).toInt());
         // cups-pdf writes into the home of the job's user, whatever HOME says.
         const QString pdf = QString::fromLocal8Bit(getpwuid(getuid())->pw_dir) +
@@ -836,6 +848,196 @@ TEST_F(CupsPrintTest, TwoSidedGoesAsSides) {
         held_ << job;
         ExpectJobCarries(job, {{"sides", c.sides}}, c.sides);
     }
+}
+
+// The paper chosen under "Properties" → "Page" is the sheet printed: a size Qt knows, one the
+// printer defines itself and Qt has no name for, and a size of the user's own.
+TEST_F(CupsPrintTest, TheChosenPaperIsTheSheetPrinted) {
+    SKIP_WITHOUT_CUPSD();
+    OwnHome home(work_.path());
+    const struct {
+        QString label;
+        std::function<void(QDialog&)> choose;
+        QSizeF sheet;  // points
+    } cases[] = {
+        {"A4", [](QDialog& d) { Pick(d, "pageSizeCombo", "A4"); }, {595, 842}},
+        {"A5", [](QDialog& d) { Pick(d, "pageSizeCombo", "A5"); }, {421, 595}},
+        {"8x12", [](QDialog& d) { Pick(d, "pageSizeCombo", "8x12"); }, {576, 864}},
+        {"100 x 150 mm",
+         [](QDialog& d) {
+             Pick(d, "pageSizeCombo", "Custom");
+             Pick(d, "unitCombo", "Millimeters (mm)");
+             d.findChild<QDoubleSpinBox*>("pageWidth")->setValue(100);
+             d.findChild<QDoubleSpinBox*>("pageHeight")->setValue(150);
+         },
+         {283.5, 425.2}},
+        {"300 x 400 pt",
+         [](QDialog& d) {
+             Pick(d, "pageSizeCombo", "Custom");
+             Pick(d, "unitCombo", "Points (pt)");
+             // The page takes the unit when the user picks it, not when it is set.
+             auto* units = d.findChild<QComboBox*>("unitCombo");
+             emit units->activated(units->currentIndex());
+             d.findChild<QDoubleSpinBox*>("pageWidth")->setValue(300);
+             d.findChild<QDoubleSpinBox*>("pageHeight")->setValue(400);
+         },
+         {300, 400}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        messages_.clear();
+        form_.reset();
+        device_ = CreateSystemPrinter();
+        TFrmPrinterMain& f = Layout(device_.get());
+        ChooseInDialog(f, "PDF", c.choose);
+        f.FrmPrintMap->TeBtn_PrintOk->click();
+        ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        const QString pdf = PrintedPdf();
+        ASSERT_FALSE(pdf.isEmpty());
+        const QSizeF sheet = PdfPageSize(Info(pdf));
+        EXPECT_NEAR(sheet.width(), c.sheet.width(), 2) << Info(pdf).toStdString();
+        EXPECT_NEAR(sheet.height(), c.sheet.height(), 2) << Info(pdf).toStdString();
+        // The page is fitted to the sheet's width: the red picture near its left edge.
+        const QImage raster = Raster(pdf);
+        ASSERT_FALSE(raster.isNull());
+        const double k = (raster.width() - 20.0 * raster.width() / (sheet.width() / 72 * device_->resolution())) / 3975;
+        const int top = int((raster.height() - 2887 * k) / 2);
+        EXPECT_TRUE(Near(raster.pixel(int(700 * k), top + int(600 * k)), kColours[0]))
+            << std::hex << raster.pixel(int(700 * k), top + int(600 * k));
+        form_.reset();
+    }
+}
+
+// A printer's saved options (lpoptions of an instance or of the queue) are the settings in
+// effect from the start, or from when it is picked in the dialog: a job printed before any
+// dialog and one printed after the dialog was accepted unchanged carry them both, and the
+// dialog shows them. Without saved options: one portrait A4 copy, one-sided.
+TEST_F(CupsPrintTest, APrintersSavedOptionsAreTheSettingsInEffect) {
+    SKIP_WITHOUT_CUPSD();
+    ASSERT_TRUE(qgetenv("HOME").startsWith(CUPS_DIR)) << "lpoptions would write outside the test";
+    ASSERT_TRUE(QDir().mkpath(CUPS_DIR "/home") && QDir().mkpath(CUPS_DIR "/client"));
+    madeInstance_ = true;
+    const QStringList four = {"-o", "copies=2", "-o", "media=Letter", "-o", "orientation-requested=4",
+                              "-o", "sides=two-sided-long-edge"};
+    const QMap<QString, QString> saved = {{"copies", "2"}, {"media", "Letter"},
+                                          {"orientation-requested", "landscape"},
+                                          {"sides", "two-sided-long-edge"}};
+    const QMap<QString, QString> plain = {{"copies", "1"}, {"media", "A4"},
+                                          {"orientation-requested", "portrait"}, {"sides", "one-sided"}};
+    const struct {
+        QString printer;  // the one with saved options
+        QStringList options;
+        QString defaultPrinter, picked;  // picked in the dialog; empty: accepted as it opened
+        QMap<QString, QString> before, after;
+    } cases[] = {
+        {"TwoSided/two", four, "TwoSided/two", "", saved, saved},
+        {"TwoSided", four, "TwoSided", "", saved, saved},
+        {"TwoSided/bare", {}, "TwoSided/bare", "", plain, plain},
+        {"TwoSided/two", four, "PDF", "TwoSided/two", plain, saved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.printer + " picked: " + c.picked).toStdString());
+        messages_.clear();
+        QFile::remove(CUPS_DIR "/home/.cups/lpoptions");
+        int code = 0;
+        // Held, so the jobs can be read before anything prints them.
+        RunTool("lpoptions", QStringList{"-p", c.printer, "-o", "job-hold-until=indefinite"} + c.options, &code);
+        ASSERT_EQ(code, 0);
+        if (c.defaultPrinter == "PDF") RunTool("lpoptions", {"-p", "PDF", "-o", "job-hold-until=indefinite"}, &code);
+        RunTool("lpoptions", {"-d", c.defaultPrinter}, &code);
+        ASSERT_EQ(code, 0);
+        form_.reset();
+        device_ = CreateSystemPrinter();
+        TFrmPrinterMain& f = Layout(device_.get());
+        EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(), ("当前打印机为：" + c.defaultPrinter).toStdString());
+        int before = LastJob();
+        f.FrmPrintMap->TeBtn_PrintOk->click();
+        ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        ASSERT_GT(LastJob(), before);
+        held_ << LastJob();
+        ExpectJobCarries(LastJob(), c.before, "no dialog");
+
+        int shownCopies = 0;
+        bool shownLongEdge = false;
+        {
+            OwnHome home(work_.path());
+            AnswerPrintDialog([&](QPrintDialog& d) {
+                if (!c.picked.isEmpty()) Pick(d, "printers", c.picked);
+                shownCopies = d.findChild<QSpinBox*>("copies")->value();
+                shownLongEdge = d.findChild<QRadioButton*>("duplexLong")->isChecked();
+                return true;
+            });
+            f.FrmPrintMap->TeButton1->click();
+        }
+        EXPECT_EQ(shownCopies, c.after["copies"].toInt());
+        EXPECT_EQ(shownLongEdge, c.after["sides"] == "two-sided-long-edge");
+        EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(),
+                  ("当前打印机为：" + (c.picked.isEmpty() ? c.defaultPrinter : c.picked)).toStdString());
+        before = LastJob();
+        f.FrmPrintMap->TeBtn_PrintOk->click();
+        ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        ASSERT_GT(LastJob(), before);
+        held_ << LastJob();
+        ExpectJobCarries(LastJob(), c.after, "after the dialog");
+        form_.reset();
+    }
+}
+
+// A setup cancelled while the chosen printer was gone keeps every choice accepted before, also
+// those the printer Qt fell back to lacks: two-sided, grey and the copies.
+TEST_F(CupsPrintTest, ACancelledSetupKeepsEveryAcceptedChoice) {
+    SKIP_WITHOUT_CUPSD();
+    OwnHome home(work_.path());
+    TFrmPrinterMain& f = Layout(device_.get());
+    ChooseInDialog(
+        f, "TwoSided",
+        [](QDialog& d) {
+            HoldJob(d);
+            Pick(d, nullptr, "Grayscale");
+        },
+        [](QPrintDialog& d) {
+            d.findChild<QRadioButton*>("duplexLong")->click();
+            d.findChild<QSpinBox*>("copies")->setValue(2);
+        });
+    ASSERT_EQ(device_->settings().printer.toStdString(), "TwoSided");
+    ASSERT_TRUE(Shell("lpadmin -x TwoSided"));
+    struct Restore {
+        ~Restore() { Shell("lpstat -p TwoSided >/dev/null 2>&1 || " + AddTwoSided()); }
+    } restore;
+    AnswerPrintDialog([](QPrintDialog&) { return false; });
+    f.FrmPrintMap->TeButton1->click();
+    ASSERT_TRUE(Shell(AddTwoSided()));
+    const int before = LastJob();
+    f.FrmPrintMap->TeBtn_PrintOk->click();
+    ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    ASSERT_GT(LastJob(), before);
+    held_ << LastJob();
+    ExpectJobCarries(LastJob(),
+                     {{"job-printer-uri", "ipp://localhost/printers/TwoSided"},
+                      {"sides", "two-sided-long-edge"},
+                      {"print-color-mode", "monochrome"},
+                      {"copies", "2"}},
+                     "after the cancelled setup");
+}
+
+// With the scheduler down the user is told that the print system cannot be reached, not that
+// the printer is gone; nothing is left behind.
+TEST_F(CupsPrintTest, ThePrintSystemDownIsSaidSo) {
+    SKIP_WITHOUT_CUPSD();
+    TFrmPrinterMain& f = Layout(device_.get());
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", Path("nobody-listens").toUtf8());
+    cupsSetServer(nullptr);  // libcups reads it again
+    struct Restore {
+        QByteArray server;
+        ~Restore() {
+            qputenv("CUPS_SERVER", server);
+            cupsSetServer(nullptr);
+        }
+    } restore{server};
+    f.FrmPrintMap->TeBtn_PrintOk->click();
+    EXPECT_EQ(messages_.join("\n").toStdString(), "无法连接打印系统（CUPS），没有打印任何内容。");
+    EXPECT_TRUE(QDir(work_.path()).entryList({"MirvanePrint-*"}).isEmpty()) << "temporary PDF left";
 }
 
 }  // namespace
