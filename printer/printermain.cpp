@@ -159,7 +159,7 @@ void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileNam
     const std::string native = QFile::encodeName(path).toStdString();
     HandOffList list;
     try {
-        list = ReadHandOffList(native);
+        list = ReadHandOffList(native, QFile::encodeName(startFolder_).toStdString());
     } catch (const HandOffListRefused& e) {
         // A picture or binary file given as the list: nothing of it is read and it stays.
         ShowPictureErrors(QStringLiteral("“%1”不是打印列表文件：%2。文件没有读取，也没有删除。")
