@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr uint32_t kCoreHeaderSize = 12;  // OS/2 1.x: 16-bit sizes, 3-byte palette entries
 constexpr uint32_t kInfoHeaderSize = 40;
-constexpr uint32_t kMaskBytes = 12;       // red, green and blue bit-field masks
+constexpr uint32_t kMaskBytes = 12;        // red, green and blue bit-field masks
 constexpr uint32_t kAlphaMaskHeader = 56;  // headers from this size hold an alpha mask
 
 enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3 };
@@ -49,8 +49,7 @@ struct Field {
         // Bit replication: all ones become 255, as the 5- and 6-bit fields are usually read.
         for (uint32_t v = 0; v < (1u << w); ++v) {
             unsigned out = 0;
-            for (int at = 8 - w; at > -w; at -= w)
-                out |= at >= 0 ? v << at : v >> -at;
+            for (int at = 8 - w; at > -w; at -= w) out |= at >= 0 ? v << at : v >> -at;
             scale[v] = static_cast<uint8_t>(out);
         }
     }
@@ -71,8 +70,8 @@ struct BmpLayout {
     uint32_t compression = kRgb;
     std::vector<uint32_t> palette;  // opaque ARGB
     Field red, green, blue, alpha;
-    bool standard32 = false;   // B, G, R and a fourth byte: copied as they are
-    bool keepsAlpha = false;   // the fourth byte or an alpha mask carries alpha
+    bool standard32 = false;  // B, G, R and a fourth byte: copied as they are
+    bool keepsAlpha = false;  // the fourth byte or an alpha mask carries alpha
     const uint8_t* pixels = nullptr;
     std::size_t available = 0;  // bytes from the pixels to the end of the file
     std::size_t stride = 0;
@@ -91,8 +90,8 @@ void ReadMasks(BmpLayout& layout, const uint8_t* masks, bool withAlpha) {
     const uint32_t a = withAlpha ? Get32(masks + 12) : 0;
     const uint32_t inPixel = layout.bits == 32 ? 0xFFFFFFFFu : 0xFFFFu;
     const bool sound = r && g && b && Contiguous(r) && Contiguous(g) && Contiguous(b) &&
-                       (!a || Contiguous(a)) && ((r | g | b | a) & ~inPixel) == 0 &&
-                       (r & g) == 0 && (r & b) == 0 && (g & b) == 0 && ((r | g | b) & a) == 0;
+                       (!a || Contiguous(a)) && ((r | g | b | a) & ~inPixel) == 0 && (r & g) == 0 &&
+                       (r & b) == 0 && (g & b) == 0 && ((r | g | b) & a) == 0;
     if (!sound) {
         throw FormatError("Unsupported bitmap colour masks (red " + Hex(r) + ", green " + Hex(g) +
                           ", blue " + Hex(b) + ", alpha " + Hex(a) + ")");
@@ -140,7 +139,8 @@ BmpLayout ParseBmp(const uint8_t* data, std::size_t size) {
         if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
             Unsupported(bits);
     }
-    if (planes != 1) throw FormatError("Unsupported bitmap planes (" + std::to_string(planes) + ")");
+    if (planes != 1)
+        throw FormatError("Unsupported bitmap planes (" + std::to_string(planes) + ")");
 
     BmpLayout layout;
     layout.bits = bits;
@@ -246,7 +246,8 @@ std::vector<uint8_t> DecodeRle(const BmpLayout& L) {
             if (!four) {
                 if (x < stop) std::memset(row + x, static_cast<int>(c), stop - x);
             } else {
-                for (std::size_t i = x; i < stop; ++i) row[i] = static_cast<uint8_t>((i - x) & 1 ? c & 15 : c >> 4);
+                for (std::size_t i = x; i < stop; ++i)
+                    row[i] = static_cast<uint8_t>((i - x) & 1 ? c & 15 : c >> 4);
             }
             x += n;
         } else if (c == 0) {  // end of line
@@ -265,7 +266,8 @@ std::vector<uint8_t> DecodeRle(const BmpLayout& L) {
             }
         } else {  // c indices as they are, padded to a 16-bit boundary
             const std::size_t bytes = four ? (c + 1) / 2 : c;
-            if (static_cast<std::size_t>(end - p) < bytes) throw FormatError("Truncated bitmap file");
+            if (static_cast<std::size_t>(end - p) < bytes)
+                throw FormatError("Truncated bitmap file");
             uint8_t* row = startRun(c);
             const std::size_t stop = std::min(x + c, w);
             for (std::size_t i = x; i < stop; ++i) {
