@@ -216,14 +216,17 @@ BmpLayout ParseBmp(const uint8_t* data, std::size_t size) {
     return layout;
 }
 
+// Pixel memory: a refusal early in the data costs no pass over the whole plane.
+using IndexPlane = std::vector<uint8_t, PixelAllocator<uint8_t>>;
+
 // RLE8 or RLE4 data into one palette index per pixel, rows bottom-up as in the file; pixels
 // the data skips keep index 0. Runs may fill a row's padding (some writers encode it) but
 // not go past it.
-std::vector<uint8_t> DecodeRle(const BmpLayout& L) {
+IndexPlane DecodeRle(const BmpLayout& L) {
     const bool four = L.compression == kRle4;
     const std::size_t w = static_cast<std::size_t>(L.width), h = static_cast<std::size_t>(L.height);
     const std::size_t rowLimit = L.stride * (four ? 2 : 1);
-    std::vector<uint8_t> plane(w * h, 0);
+    IndexPlane plane(w * h);  // zero already, and untouched where the data skips
     const uint8_t* p = L.pixels;
     const uint8_t* const end = L.pixels + L.available;
     std::size_t x = 0, y = 0;
@@ -329,7 +332,7 @@ void ArgbRow(const BmpLayout& L, const uint8_t* s, uint32_t* d) {
 // The rows the pixels come from: the file's, or the RLE index plane's.
 struct Source {
     const BmpLayout& layout;
-    std::vector<uint8_t> plane;
+    IndexPlane plane;
 
     explicit Source(const BmpLayout& l) : layout(l) {
         if (l.compression == kRle8 || l.compression == kRle4) plane = DecodeRle(l);
