@@ -190,12 +190,42 @@ void BM_JpegEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_JpegEncode)->Unit(benchmark::kMillisecond);
 
+// The photo as an 8-bit file with a 3-3-2 palette of 256 colours.
+std::vector<uint8_t> Bmp8(const Bitmap24& src) {
+    const std::size_t stride = (static_cast<std::size_t>(src.width()) + 3) / 4 * 4;
+    const std::size_t offBits = 14 + 40 + 1024;
+    std::vector<uint8_t> file(offBits + stride * src.height());
+    auto put32 = [&](std::size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<uint32_t>(file.size()));
+    put32(10, offBits);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(src.width()));
+    put32(22, static_cast<uint32_t>(src.height()));
+    put32(26, 1 | (8 << 16));
+    for (uint32_t i = 0; i < 256; ++i)
+        put32(54 + 4 * i,
+              ((i >> 5) * 255 / 7) << 16 | ((i >> 2 & 7) * 255 / 7) << 8 | (i & 3) * 85);
+    for (int y = 0; y < src.height(); ++y) {
+        const uint8_t* s = src.row(y);
+        uint8_t* d = file.data() + offBits + (src.height() - 1 - y) * stride;
+        for (int x = 0; x < src.width(); ++x, s += 3)
+            d[x] = (s[2] & 0xE0) | (s[1] >> 5) << 2 | s[0] >> 6;
+    }
+    return file;
+}
+
+// Arg: bits per pixel of the file (8 with a palette, or 24).
 void BM_BmpDecode(benchmark::State& state) {
-    const std::vector<uint8_t> file = EncodeBmp24(Photo(kBigW, kBigH));
+    const Bitmap24& photo = Photo(kBigW, kBigH);
+    const std::vector<uint8_t> file = state.range(0) == 8 ? Bmp8(photo) : EncodeBmp24(photo);
     for (auto _ : state) benchmark::DoNotOptimize(DecodeBmp(file.data(), file.size()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
-BENCHMARK(BM_BmpDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BmpDecode)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
 
 void BM_BmpEncode(benchmark::State& state) {
     const Bitmap24& src = Photo(kBigW, kBigH);

@@ -1,4 +1,5 @@
-// JPEG (libjpeg with our own error manager) and BMP (24/32-bit uncompressed) codecs.
+// JPEG (libjpeg with our own error manager) and BMP codecs: BMP reading is in core/bmp.h,
+// writing here (24 and 32 bits, uncompressed).
 // Damaged or truncated files raise mv::FormatError; pictures above kMaxPixels are refused
 // before memory is taken. JPEG pictures come upright: the orientation of an Exif block is
 // applied after decoding (core/exif.h); a missing or unreadable one leaves them as stored.
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/bitmap.h"
+#include "core/bmp.h"
 
 namespace mv {
 
@@ -30,11 +32,6 @@ int JpegScaleFor(int width, int height, int minWidth, int minHeight);
 std::vector<uint8_t> EncodeJpeg(const Bitmap24& bmp, int quality = 90);
 void WriteJpegFile(const std::string& fileName, const Bitmap24& bmp, int quality = 90);
 
-// 24-bit files give opaque pixels; 32-bit files keep their alpha. Bottom-up and top-down.
-Bitmap32 DecodeBmp(const uint8_t* data, std::size_t size);
-// The same files read straight into a 24-bit bitmap (alpha dropped), for the 24-bit effects.
-Bitmap24 DecodeBmp24(const uint8_t* data, std::size_t size);
-Bitmap32 ReadBmpFile(const std::string& fileName);
 std::vector<uint8_t> EncodeBmp24(const Bitmap24& bmp);
 std::vector<uint8_t> EncodeBmp32(const Bitmap32& bmp);
 void WriteBmp24File(const std::string& fileName, const Bitmap24& bmp);

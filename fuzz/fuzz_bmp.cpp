@@ -1,10 +1,33 @@
-// BMP decoding: both decoders accept the same files and agree on the pixels; a decoded
-// picture written to a file (and to memory) reads back the same.
+// BMP decoding, every kind (palettes, RLE8 and RLE4, bit fields, OS/2 core headers): both
+// decoders accept the same files and agree on the pixels; files without alpha give opaque
+// pixels; a decoded picture written to a file (and to memory) reads back the same.
 #include "core/codec.h"
 #include "core/errors.h"
 #include "fuzz/fuzz_check.h"
 
+namespace {
+
+uint32_t Get(const uint8_t* data, std::size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | data[at + i];
+    return v;
+}
+
+// Width x height the headers declare, 0 when they are too short to say. A few bytes of RLE
+// data may declare 100 megapixels, which take seconds under AddressSanitizer: such sizes
+// are left to the codec tests.
+uint64_t DeclaredPixels(const uint8_t* data, std::size_t size) {
+    if (size < 26) return 0;
+    if (Get(data, 14, 4) == 12) return uint64_t{Get(data, 18, 2)} * Get(data, 20, 2);
+    const int64_t w = static_cast<int32_t>(Get(data, 18, 4));
+    const int64_t h = static_cast<int32_t>(Get(data, 22, 4));
+    return static_cast<uint64_t>(w < 0 ? -w : w) * static_cast<uint64_t>(h < 0 ? -h : h);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (DeclaredPixels(data, size) > (uint64_t{1} << 22)) return 0;
     mv::Bitmap32 argb;
     mv::Bitmap24 rgb;
     bool argbOk = true, rgbOk = true;
@@ -21,6 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(argbOk == rgbOk);
     if (!argbOk) return 0;
     FUZZ_CHECK(mv::ToBitmap24(argb) == rgb);
+    // Palettes, 24 bits and 16 bits without an alpha mask give opaque pixels (a file that
+    // decodes holds its whole header).
+    const uint32_t header = Get(data, 14, 4);
+    const bool core = header == 12;
+    const uint32_t bits = core ? Get(data, 24, 2) : Get(data, 28, 2);
+    const bool alphaMask =
+        !core && bits == 16 && Get(data, 30, 4) == 3 && header >= 56 && Get(data, 66, 4);
+    if (bits <= 8 || bits == 24 || (bits == 16 && !alphaMask)) {
+        for (std::size_t i = 0; i < argb.pixelCount(); ++i)
+            FUZZ_CHECK(argb.data()[i] >> 24 == 0xFF);
+    }
 
     const std::vector<uint8_t> encoded = mv::EncodeBmp32(argb);
     FUZZ_CHECK(mv::DecodeBmp(encoded.data(), encoded.size()) == argb);

@@ -70,6 +70,12 @@ void Bmps() {
     Put("bmp", "topdown.bmp", topDown);
     for (uint32_t size : {40u, 56u, 124u})
         Put("bmp", "bitfields" + std::to_string(size) + ".bmp", mv::samples::BitfieldBmp(argb, size));
+    // Every other kind the reader opens, from the kept fixture set (our writers make only 24
+    // and 32 bits).
+    for (const auto& entry : fs::directory_iterator(BMP_DATA_DIR)) {
+        if (entry.path().extension() != ".bmp") continue;
+        Put("bmp", "kind-" + entry.path().filename().string(), mv::ReadFileBytes(entry.path().string()));
+    }
 }
 
 void Containers() {

@@ -1,0 +1,400 @@
+// BMP reading. Every header field is checked against the file before memory is taken; RLE
+// data is walked once, each step consuming input, and may not run past a row or the picture.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/bmp.h"
+#include "core/codec.h"
+#include "core/errors.h"
+
+namespace mv {
+
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr uint32_t kCoreHeaderSize = 12;  // OS/2 1.x: 16-bit sizes, 3-byte palette entries
+constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t kMaskBytes = 12;        // red, green and blue bit-field masks
+constexpr uint32_t kAlphaMaskHeader = 56;  // headers from this size hold an alpha mask
+
+enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3 };
+
+uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Get32(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+std::string Hex(uint32_t v) {
+    char s[16];
+    std::snprintf(s, sizeof s, "0x%08X", v);
+    return s;
+}
+
+// One colour's bits in a 16- or 32-bit pixel, widened (or narrowed) to 8 bits.
+struct Field {
+    uint32_t mask = 0;
+    unsigned shift = 0;
+    unsigned drop = 0;  // low bits below the top 8 of a wide field
+    uint8_t scale[256] = {};
+
+    explicit Field(uint32_t m = 0) : mask(m) {
+        if (!m) return;
+        while (!((m >> shift) & 1)) ++shift;
+        unsigned width = 0;
+        while (shift + width < 32 && ((m >> (shift + width)) & 1)) ++width;
+        drop = width > 8 ? width - 8 : 0;
+        const int w = static_cast<int>(width - drop);
+        // Bit replication: all ones become 255, as the 5- and 6-bit fields are usually read.
+        for (uint32_t v = 0; v < (1u << w); ++v) {
+            unsigned out = 0;
+            for (int at = 8 - w; at > -w; at -= w) out |= at >= 0 ? v << at : v >> -at;
+            scale[v] = static_cast<uint8_t>(out);
+        }
+    }
+    uint32_t operator()(uint32_t pixel) const { return scale[((pixel & mask) >> shift) >> drop]; }
+};
+
+bool Contiguous(uint32_t m) {
+    const uint32_t low = m & (~m + 1);  // lowest set bit
+    return ((m + low) & m) == 0;
+}
+
+// Where a BMP file's pixels are and how to read them; every field checked against the file.
+struct BmpLayout {
+    int width = 0;
+    int height = 0;
+    bool topDown = false;
+    unsigned bits = 0;
+    uint32_t compression = kRgb;
+    std::vector<uint32_t> palette;  // opaque ARGB
+    Field red, green, blue, alpha;
+    bool standard32 = false;  // B, G, R and a fourth byte: copied as they are
+    bool keepsAlpha = false;  // the fourth byte or an alpha mask carries alpha
+    const uint8_t* pixels = nullptr;
+    std::size_t available = 0;  // bytes from the pixels to the end of the file
+    std::size_t stride = 0;
+
+    const uint8_t* FileRow(int y) const {
+        return pixels + static_cast<std::size_t>(topDown ? y : height - 1 - y) * stride;
+    }
+};
+
+[[noreturn]] void Unsupported(unsigned bits) {
+    throw FormatError("Unsupported bitmap format (" + std::to_string(bits) + " bits per pixel)");
+}
+
+void ReadMasks(BmpLayout& layout, const uint8_t* masks, bool withAlpha) {
+    const uint32_t r = Get32(masks), g = Get32(masks + 4), b = Get32(masks + 8);
+    const uint32_t a = withAlpha ? Get32(masks + 12) : 0;
+    const uint32_t inPixel = layout.bits == 32 ? 0xFFFFFFFFu : 0xFFFFu;
+    const bool sound = r && g && b && Contiguous(r) && Contiguous(g) && Contiguous(b) &&
+                       (!a || Contiguous(a)) && ((r | g | b | a) & ~inPixel) == 0 && (r & g) == 0 &&
+                       (r & b) == 0 && (g & b) == 0 && ((r | g | b) & a) == 0;
+    if (!sound) {
+        throw FormatError("Unsupported bitmap colour masks (red " + Hex(r) + ", green " + Hex(g) +
+                          ", blue " + Hex(b) + ", alpha " + Hex(a) + ")");
+    }
+    layout.red = Field(r);
+    layout.green = Field(g);
+    layout.blue = Field(b);
+    layout.alpha = Field(a);
+    if (layout.bits == 32 && r == 0x00FF0000u && g == 0x0000FF00u && b == 0x000000FFu) {
+        // The usual masks: without an alpha mask the fourth byte is alpha, as in BI_RGB files.
+        layout.standard32 = a == 0xFF000000u || (!withAlpha && a == 0);
+        layout.keepsAlpha = a != 0 || !withAlpha;
+    } else {
+        layout.keepsAlpha = a != 0;
+    }
+}
+
+BmpLayout ParseBmp(const uint8_t* data, std::size_t size) {
+    if (size < kFileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M') {
+        throw FormatError("Not a bitmap file");
+    }
+    const uint32_t offBits = Get32(data + 10);
+    const uint32_t headerSize = Get32(data + 14);
+    const bool core = headerSize == kCoreHeaderSize;
+    if ((!core && headerSize < kInfoHeaderSize) || headerSize > size - kFileHeaderSize) {
+        throw FormatError("Unsupported bitmap header (size " + std::to_string(headerSize) + ")");
+    }
+    const uint8_t* h = data + kFileHeaderSize;
+    long long width, rawHeight;
+    unsigned planes, bits;
+    uint32_t compression = kRgb, colours = 0;
+    if (core) {  // sizes are unsigned: always bottom-up
+        width = Get16(h + 4);
+        rawHeight = Get16(h + 6);
+        planes = Get16(h + 8);
+        bits = Get16(h + 10);
+        if (bits != 1 && bits != 4 && bits != 8 && bits != 24) Unsupported(bits);
+    } else {
+        width = static_cast<int32_t>(Get32(h + 4));
+        rawHeight = static_cast<int32_t>(Get32(h + 8));
+        planes = Get16(h + 12);
+        bits = Get16(h + 14);
+        compression = Get32(h + 16);
+        colours = Get32(h + 32);
+        if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+            Unsupported(bits);
+    }
+    if (planes != 1)
+        throw FormatError("Unsupported bitmap planes (" + std::to_string(planes) + ")");
+
+    BmpLayout layout;
+    layout.bits = bits;
+    layout.compression = compression;
+    std::size_t headersEnd = kFileHeaderSize + headerSize;
+    const bool rle = compression == kRle8 || compression == kRle4;
+    if (compression == kBitfields && (bits == 16 || bits == 32)) {
+        // The three masks follow a 40-byte header or lie inside one of 52 bytes or more.
+        const uint8_t* masks = h + kInfoHeaderSize;
+        if (headerSize == kInfoHeaderSize) {
+            headersEnd += kMaskBytes;
+            if (headersEnd > size) throw FormatError("Truncated bitmap header");
+        } else if (headerSize < kInfoHeaderSize + kMaskBytes) {
+            throw FormatError("Unsupported bitmap header (size " + std::to_string(headerSize) +
+                              ") for colour masks");
+        }
+        ReadMasks(layout, masks, headerSize >= kAlphaMaskHeader);
+    } else if (compression == kRgb || (compression == kRle8 && bits == 8) ||
+               (compression == kRle4 && bits == 4)) {
+        if (bits == 16) {  // 5-5-5, the top bit unused
+            uint8_t masks[kMaskBytes] = {0x00, 0x7C, 0, 0, 0xE0, 0x03, 0, 0, 0x1F, 0, 0, 0};
+            ReadMasks(layout, masks, false);
+        } else if (bits == 32) {
+            layout.standard32 = layout.keepsAlpha = true;
+        }
+    } else {
+        throw FormatError("Unsupported bitmap compression " + std::to_string(compression) +
+                          " with " + std::to_string(bits) + " bits per pixel");
+    }
+
+    layout.topDown = rawHeight < 0;
+    const long long height = layout.topDown ? -rawHeight : rawHeight;
+    if (rle && layout.topDown) throw FormatError("Compressed bitmap cannot be top-down");
+    if (width <= 0 || height <= 0 ||
+        static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) >
+            kMaxPixels) {
+        throw FormatError("Bitmap picture size " + std::to_string(width) + " x " +
+                          std::to_string(height) + " is not accepted");
+    }
+    layout.width = static_cast<int>(width);
+    layout.height = static_cast<int>(height);
+    if (offBits < headersEnd || offBits > size) throw FormatError("Invalid bitmap data offset");
+
+    if (bits <= 8) {
+        // The palette lies between the headers and the pixels: as many colours as it says
+        // (all 2^bits when it says 0), or as fit there.
+        const uint32_t most = 1u << bits;
+        if (colours > most) {
+            throw FormatError("Invalid bitmap palette size " + std::to_string(colours));
+        }
+        const std::size_t entry = core ? 3 : 4;
+        const std::size_t count =
+            std::min<std::size_t>(colours ? colours : most, (offBits - headersEnd) / entry);
+        if (count == 0) throw FormatError("Bitmap palette missing");
+        layout.palette.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const uint8_t* p = data + headersEnd + i * entry;
+            layout.palette[i] = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+        }
+    }
+
+    layout.stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
+    layout.pixels = data + offBits;
+    layout.available = size - offBits;
+    if (!rle) {
+        // Every row inside the file; the last one may lack its padding.
+        const std::size_t lastRow = (static_cast<std::size_t>(width) * bits + 7) / 8;
+        if (layout.available < lastRow ||
+            (layout.available - lastRow) / layout.stride < static_cast<std::size_t>(height - 1)) {
+            throw FormatError("Truncated bitmap file");
+        }
+    }
+    return layout;
+}
+
+// Pixel memory: a refusal early in the data costs no pass over the whole plane.
+using IndexPlane = std::vector<uint8_t, PixelAllocator<uint8_t>>;
+
+// RLE8 or RLE4 data into one palette index per pixel, rows bottom-up as in the file; pixels
+// the data skips keep index 0. Runs may fill a row's padding (some writers encode it) but
+// not go past it.
+IndexPlane DecodeRle(const BmpLayout& L) {
+    const bool four = L.compression == kRle4;
+    const std::size_t w = static_cast<std::size_t>(L.width), h = static_cast<std::size_t>(L.height);
+    const std::size_t rowLimit = L.stride * (four ? 2 : 1);
+    IndexPlane plane(w * h);  // zero already, and untouched where the data skips
+    const uint8_t* p = L.pixels;
+    const uint8_t* const end = L.pixels + L.available;
+    std::size_t x = 0, y = 0;
+    auto startRun = [&](std::size_t n) -> uint8_t* {
+        if (y >= h) throw FormatError("Bitmap RLE data runs past the picture");
+        if (n > rowLimit - x) throw FormatError("Bitmap RLE run past the end of a row");
+        uint8_t* row = plane.data() + y * w;
+        return row;
+    };
+    for (;;) {
+        if (end - p < 2) {
+            if (y >= h && x == 0) break;  // every row ended, the end marker left out
+            throw FormatError("Truncated bitmap file");
+        }
+        const unsigned n = p[0], c = p[1];
+        p += 2;
+        if (n > 0) {  // a run of one index (RLE8) or two alternating ones (RLE4)
+            uint8_t* row = startRun(n);
+            const std::size_t stop = std::min(x + n, w);
+            if (!four) {
+                if (x < stop) std::memset(row + x, static_cast<int>(c), stop - x);
+            } else {
+                for (std::size_t i = x; i < stop; ++i)
+                    row[i] = static_cast<uint8_t>((i - x) & 1 ? c & 15 : c >> 4);
+            }
+            x += n;
+        } else if (c == 0) {  // end of line
+            if (y >= h) throw FormatError("Bitmap RLE data runs past the picture");
+            x = 0;
+            ++y;
+        } else if (c == 1) {  // end of picture
+            break;
+        } else if (c == 2) {  // move right and up
+            if (end - p < 2) throw FormatError("Truncated bitmap file");
+            x += p[0];
+            y += p[1];
+            p += 2;
+            if (x > rowLimit || y > h || (y == h && x > 0)) {
+                throw FormatError("Bitmap RLE move past the picture");
+            }
+        } else {  // c indices as they are, padded to a 16-bit boundary
+            const std::size_t bytes = four ? (c + 1) / 2 : c;
+            if (static_cast<std::size_t>(end - p) < bytes)
+                throw FormatError("Truncated bitmap file");
+            uint8_t* row = startRun(c);
+            const std::size_t stop = std::min(x + c, w);
+            for (std::size_t i = x; i < stop; ++i) {
+                const std::size_t k = i - x;
+                row[i] = four ? static_cast<uint8_t>(k & 1 ? p[k / 2] & 15 : p[k / 2] >> 4) : p[k];
+            }
+            x += c;
+            p += bytes + (bytes & 1);
+            if (p > end) p = end;  // a missing pad byte at the very end
+        }
+    }
+    return plane;
+}
+
+[[noreturn]] void BadIndex(unsigned index, std::size_t colours) {
+    throw FormatError("Bitmap palette index " + std::to_string(index) + " beyond the palette of " +
+                      std::to_string(colours) + " colours");
+}
+
+// One row of palette indices (8 bits, or packed 1 or 4 bits) into ARGB.
+void IndexRow(const std::vector<uint32_t>& palette, unsigned bits, const uint8_t* s, uint32_t* d,
+              int width) {
+    const uint32_t* pal = palette.data();
+    const std::size_t n = palette.size();
+    auto put = [&](int x, unsigned i) {
+        if (i >= n) BadIndex(i, n);
+        d[x] = pal[i];
+    };
+    if (bits == 8) {
+        for (int x = 0; x < width; ++x) put(x, s[x]);
+    } else if (bits == 4) {
+        for (int x = 0; x < width; ++x) put(x, x & 1 ? s[x / 2] & 15u : s[x / 2] >> 4u);
+    } else {
+        for (int x = 0; x < width; ++x) put(x, (s[x / 8] >> (7 - x % 8)) & 1u);
+    }
+}
+
+// One file row of any kind but RLE, or one row of an RLE index plane, into ARGB.
+void ArgbRow(const BmpLayout& L, const uint8_t* s, uint32_t* d) {
+    const int w = L.width;
+    if (L.bits <= 8) {
+        IndexRow(L.palette, L.compression == kRgb ? L.bits : 8, s, d, w);
+    } else if (L.bits == 24) {
+        for (int x = 0; x < w; ++x, s += 3)
+            d[x] = 0xFF000000u | (uint32_t{s[2]} << 16) | (uint32_t{s[1]} << 8) | s[0];
+    } else if (L.standard32) {
+        std::memcpy(d, s, static_cast<std::size_t>(w) * 4);  // B, G, R, A little-endian
+    } else {
+        const bool wide = L.bits == 32;
+        const uint32_t opaque = L.alpha.mask ? 0 : 0xFF000000u;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t v = wide ? Get32(s + 4 * x) : Get16(s + 2 * x);
+            d[x] = opaque | (L.alpha.mask ? L.alpha(v) << 24 : 0) | (L.red(v) << 16) |
+                   (L.green(v) << 8) | L.blue(v);
+        }
+    }
+}
+
+// The rows the pixels come from: the file's, or the RLE index plane's.
+struct Source {
+    const BmpLayout& layout;
+    IndexPlane plane;
+
+    explicit Source(const BmpLayout& l) : layout(l) {
+        if (l.compression == kRle8 || l.compression == kRle4) plane = DecodeRle(l);
+    }
+    const uint8_t* Row(int y) const {
+        if (plane.empty()) return layout.FileRow(y);
+        return plane.data() + static_cast<std::size_t>(layout.height - 1 - y) * layout.width;
+    }
+};
+
+}  // namespace
+
+Bitmap32 DecodeBmp(const uint8_t* data, std::size_t size) {
+    const BmpLayout layout = ParseBmp(data, size);
+    const Source source(layout);
+    Bitmap32 out(layout.width, layout.height);
+    for (int y = 0; y < out.height(); ++y) ArgbRow(layout, source.Row(y), out.row(y));
+    if (layout.keepsAlpha) {
+        // Many writers leave the alpha 0; a picture that is all transparent is one of those.
+        uint32_t* p = out.data();
+        uint32_t alphaSeen = 0;
+        for (std::size_t i = 0; i < out.pixelCount(); ++i) alphaSeen |= p[i];
+        if ((alphaSeen >> 24) == 0) {
+            for (std::size_t i = 0; i < out.pixelCount(); ++i) p[i] |= 0xFF000000u;
+        }
+    }
+    return out;
+}
+
+Bitmap24 DecodeBmp24(const uint8_t* data, std::size_t size) {
+    const BmpLayout layout = ParseBmp(data, size);
+    const Source source(layout);
+    Bitmap24 out(layout.width, layout.height);
+    const std::size_t w = static_cast<std::size_t>(layout.width);
+    std::vector<uint32_t> argb(layout.bits == 24 ? 0 : w);
+    for (int y = 0; y < out.height(); ++y) {
+        const uint8_t* s = source.Row(y);
+        uint8_t* d = out.row(y);
+        if (layout.bits == 24) {
+            std::memcpy(d, s, w * 3);  // the padding stays zero
+            continue;
+        }
+        if (!layout.standard32) {
+            ArgbRow(layout, s, argb.data());
+            s = reinterpret_cast<const uint8_t*>(argb.data());
+        }
+        for (std::size_t x = 0; x < w; ++x, s += 4, d += 3) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
+    }
+    return out;
+}
+
+Bitmap32 ReadBmpFile(const std::string& fileName) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+    try {
+        return DecodeBmp(bytes.data(), bytes.size());
+    } catch (const FormatError& e) {
+        throw FormatError(fileName + ": " + e.what());
+    }
+}
+
+}  // namespace mv
