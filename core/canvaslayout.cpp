@@ -18,7 +18,7 @@ int Carry(int value, int canvas, int base) {
 CanvasScale::CanvasScale(int screenWidth, int screenHeight, bool landscape) {
     const bool wide = WideScreen(screenWidth);
     const int baseLong = wide ? 1024 : 800, baseShort = wide ? 768 : 600;
-    // A canvas of no size carries everything to 0 rather than dividing by it.
+    // A negative size counts as none.
     canvasWidth_ = std::max(0, landscape ? screenWidth : screenHeight);
     canvasHeight_ = std::max(0, landscape ? screenHeight : screenWidth);
     baseWidth_ = landscape ? baseLong : baseShort;

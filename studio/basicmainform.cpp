@@ -42,7 +42,6 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kCheckerColors[2] = {0xFFFFFFFF, 0xFFB0B0B0};
 constexpr uint32_t kBandAttached = LOB_VISIBLE | LOB_MOUSE_EVENTS | LOB_NO_UPDATE;  // $B0000000
 constexpr uint32_t kBandDetached = LOB_NO_UPDATE;                                     // $10000000
-
 constexpr int kSkinCount = 21;
 
 QRectF ToRectF(const IntRect& r) {
