@@ -6,16 +6,9 @@
 #include <vector>
 
 #include "core/bitmap.h"
+#include "core/intrect.h"
 
 namespace mv {
-
-struct IntRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    bool empty() const { return right <= left || bottom <= top; }
-    bool operator==(const IntRect&) const = default;
-};
 
 // The page goes 20 device pixels narrower than the printer page, its height in proportion
 // (rounded, halves to even), centred. When that height does not fit, the height is fitted

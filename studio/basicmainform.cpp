@@ -44,6 +44,10 @@ constexpr uint32_t kBandAttached = LOB_VISIBLE | LOB_MOUSE_EVENTS | LOB_NO_UPDAT
 constexpr uint32_t kBandDetached = LOB_NO_UPDATE;                                     // $10000000
 constexpr int kSkinCount = 21;
 
+QRectF ToRectF(const IntRect& r) {
+    return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom));
+}
+
 }  // namespace
 
 TfrmBasicMainForm::TfrmBasicMainForm(QWidget* parent) : QMainWindow(parent) {
@@ -449,14 +453,15 @@ void TfrmBasicMainForm::ResetEditViews(int width, int height) {
     ImgView_EditShu->setCanvasSize(height, width, kWhite);
 }
 
-BitmapLayer* TfrmBasicMainForm::NewEditLayer(ImageView* view,
+BitmapLayer* TfrmBasicMainForm::NewEditLayer(ImageView* view, bool landscape,
                                              void (TfrmBasicMainForm::*handler)(Layer*)) {
     auto* layer = view->addLayer<BitmapLayer>();
     try {
         layer->setBitmap(Bitmap32());
         layer->setDrawMode(BitmapLayer::DrawMode::Blend);
-        const double edge = FCanvasWidth >= 1024 ? 600 : 400;
-        layer->setLocation(QRectF(QPointF(edge, edge), QPointF(FCanvasWidth, FCanvasHeight)));
+        const int edge = FCanvasWidth >= 1024 ? 600 : 400;
+        layer->setLocation(
+            ToRectF(EditScale(landscape).Rect({edge, edge, FCanvasWidth, FCanvasHeight})));
         layer->setScaled(true);
         connect(layer, &Layer::mouseDown, this, [this, handler](Layer* sender, Qt::MouseButton, Qt::KeyboardModifiers, QPointF) {
             Guarded(this, [&] { (this->*handler)(sender); });
@@ -469,11 +474,11 @@ BitmapLayer* TfrmBasicMainForm::NewEditLayer(ImageView* view,
 }
 
 void TfrmBasicMainForm::AddHengLayer(ImageView* view, BitmapLayer*& layer) {
-    layer = NewEditLayer(view, &TfrmBasicMainForm::HengLayerMouseDown);
+    layer = NewEditLayer(view, true, &TfrmBasicMainForm::HengLayerMouseDown);
 }
 
 void TfrmBasicMainForm::AddShuLayer(ImageView* view, BitmapLayer*& layer) {
-    layer = NewEditLayer(view, &TfrmBasicMainForm::ShuLayerMouseDown);
+    layer = NewEditLayer(view, false, &TfrmBasicMainForm::ShuLayerMouseDown);
 }
 
 void TfrmBasicMainForm::BuildEditLayers(const FrameEntry& heng, const FrameEntry& shu) {
@@ -532,10 +537,12 @@ void TfrmBasicMainForm::LoadPendingShuFrame() {
     FEditLayersBuilt = true;
 }
 
+CanvasScale TfrmBasicMainForm::EditScale(bool landscape) const {
+    return CanvasScale(FScreenWidth, FScreenHeight, landscape);
+}
+
 QRectF TfrmBasicMainForm::PictureWindow(bool landscape) const {
-    const QRectF heng = FScreenWidth >= 1024 ? QRectF(QPointF(112, 84), QPointF(916, 684))
-                                             : QRectF(QPointF(88, 65), QPointF(712, 534));
-    return landscape ? heng : QRectF(heng.top(), heng.left(), heng.height(), heng.width());
+    return ToRectF(StandardPictureRect(FScreenWidth, FScreenHeight, landscape));
 }
 
 void TfrmBasicMainForm::LoadFrameInto(EditCanvas& canvas, Bitmap32 frame, int width, int height,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/bitmap.h"
+#include "core/canvaslayout.h"
 #include "core/container.h"
 #include "core/picutil.h"
 #include "core/table.h"
@@ -96,8 +97,11 @@ public:
     void SelectShuLayer(Layer* layer) { SelectLayer(Shu, layer); }
     // Makes layer (or nothing) the selected layer of that editor.
     void SelectLayer(EditCanvas& canvas, Layer* layer);
-    // Where the picture layer of an edit view sits, by screen width.
+    // Where the picture layer of an edit view sits: the same part of the canvas on every
+    // screen.
     QRectF PictureWindow(bool landscape) const;
+    // Places and sizes laid out for the base canvas, carried over to an edit view's canvas.
+    CanvasScale EditScale(bool landscape) const;
 
     // Sample sheet: shows entry page (1-based) of the sample container.
     void ShowSamplePage(int page);
@@ -338,7 +342,8 @@ protected:
     // The selection rules of a mouse-down in an editor's view.
     void ApplyClickRules(EditCanvas& canvas, Layer* clicked);
     void LoadFrameInto(EditCanvas& canvas, Bitmap32 frame, int width, int height, bool landscape);
-    BitmapLayer* NewEditLayer(ImageView* view, void (TfrmBasicMainForm::*handler)(Layer*));
+    BitmapLayer* NewEditLayer(ImageView* view, bool landscape,
+                              void (TfrmBasicMainForm::*handler)(Layer*));
 
 private:
     void BuildForm();

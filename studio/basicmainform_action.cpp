@@ -154,7 +154,8 @@ void TfrmBasicMainForm_Action::LoadStartFrame() {
             }
         });
     }
-    FDTTScale = FCanvasWidth >= 1024 ? 1.2 : 1.0;
+    // The sticker's zoom was chosen for a 1024 x 768 screen: it grows with the screen.
+    FDTTScale = (FCanvasWidth >= 1024 ? 1.2 : 1.0) * EditScale(true).Uniform();
     BuildStartDTTCanvas();
 }
 

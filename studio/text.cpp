@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -101,7 +102,14 @@ Bitmap32 RenderTextPicture(const QString& text, const QFont& font, const QColor&
     layout.endLayout();
     const double lineHeight = textLine.isValid() ? textLine.height() : QFontMetricsF(face).height();
     const int line = static_cast<int>(std::ceil(lineHeight)) + std::max(0, shadowOffset.y());
-    const QSize size(leastSize.width(), std::max(leastSize.height(), line));
+    // As wide as the line too, strokes that reach past their advance included, so a large
+    // font is cut only where the canvas ends.
+    double lineWidth = textLine.isValid() ? textLine.naturalTextWidth() : 0.0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        lineWidth = std::max(lineWidth, run.boundingRect().right());
+    const int wide = static_cast<int>(std::ceil(lineWidth)) + std::max(0, shadowOffset.x());
+    const int width = std::max(leastSize.width(), std::min(wide, kTextPictureMaxWidth));
+    const QSize size(width, std::max(leastSize.height(), line));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return Bitmap32(size.width(), size.height());
     image.fill(Qt::transparent);
@@ -287,10 +295,14 @@ void Form::ShowTextFonts() {
 
 Form::TextTarget Form::TextTargetOf(TextTab tab) {
     switch (tab) {
-        case kTextHeng:
-            return {Heng, FTextFont, QSize(FCanvasWidth, 60), QPoint(1, 2), false};
+        case kTextHeng: {
+            const CanvasScale scale = EditScale(true);
+            return {Heng, FTextFont, QSize(scale.X(FCanvasWidth), scale.Y(60)), QPoint(1, 2),
+                    false};
+        }
         case kTextShu:
-            return {Shu, FTextFont, QSize(FScreenHeight, 60), QPoint(1, 2), false};
+            return {Shu, FTextFont, QSize(FScreenHeight, EditScale(false).Y(60)), QPoint(1, 2),
+                    false};
         case kTextDTT:
             break;
     }

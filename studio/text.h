@@ -21,12 +21,14 @@ QStringList PhraseCategories();
 // The phrases of a category in their order; empty for any index outside 0..5.
 QStringList GetPhraseList(int category);
 
-// A picture of leastSize's width, transparent, with text drawn as one line from (0, 0) in
-// colour (made opaque) over its shadow of black at half opacity at shadowOffset. It is
-// leastSize's height, or as high as the font's line and the shadow's offset when that is
-// more, so the whole line shows. Only the font's family and point size count; points are
-// taken at 96 dots per inch as on the screen. Text wider than the picture is cut at the
-// right edge.
+// The widest text picture; a line longer than that is cut at its right edge.
+inline constexpr int kTextPictureMaxWidth = 32767;
+
+// A transparent picture with text drawn as one line from (0, 0) in colour (made opaque) over
+// its shadow of black at half opacity at shadowOffset. It is leastSize, or as wide and as
+// high as the line with the shadow's offset when that is more, so the whole line shows. Only
+// the font's family and point size count; points are taken at 96 dots per inch as on the
+// screen.
 Bitmap32 RenderTextPicture(const QString& text, const QFont& font, const QColor& color,
                            QSize leastSize, QPoint shadowOffset);
 

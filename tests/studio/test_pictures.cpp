@@ -239,19 +239,21 @@ TEST_F(PictureLists, JpegsAreCachedAtTheLayerSizeAndOpenByTheirOwnShape) {
     Open(f.TePic_Main_listShu, 0);
     ASSERT_EQ(f.FPictureCache.count(wide), 1u);
     const CachedListPicture& cached = f.FPictureCache.at(wide);
-    EXPECT_EQ(cached.width(), 805);
-    EXPECT_EQ(cached.height(), 805);
+    // The layers on this screen are 1005 x 800 and 800 x 1005: 5/8 of the file covers both.
+    EXPECT_EQ(cached.width(), 1007);
+    EXPECT_EQ(cached.height(), 1006);
     EXPECT_EQ(cached.FileWidth, 1610);
     EXPECT_EQ(cached.FileHeight, 1609);
-    EXPECT_TRUE(static_cast<const Bitmap32&>(cached) == ReadJpegFile32(NativePath(wide), 804, 804));
+    EXPECT_TRUE(static_cast<const Bitmap32&>(cached) ==
+                ReadJpegFile32(NativePath(wide), 1005, 1005));
     EXPECT_EQ(f.TePgCon_Main->currentWidget(), f.TePgCon_Sheet_Edit);  // wide: landscape
     EXPECT_EQ(f.FZorvStyle, 1);
-    EXPECT_TRUE(f.FHengPicLayer->bitmap() == StretchNearest(cached, 804, 600));
+    EXPECT_TRUE(f.FHengPicLayer->bitmap() == StretchNearest(cached, 1005, 800));
 
     Open(f.TePic_Main_list, 1);
     const Bitmap32 whole = ReadPictureFile(NativePath(small));
     EXPECT_TRUE(static_cast<const Bitmap32&>(f.FPictureCache.at(small)) == whole);
-    EXPECT_TRUE(f.FHengPicLayer->bitmap() == StretchNearest(whole, 804, 600));
+    EXPECT_TRUE(f.FHengPicLayer->bitmap() == StretchNearest(whole, 1005, 800));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 
@@ -361,8 +363,11 @@ TEST_P(PicturePlaces, OpenByShapeAtTheStandardPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, PicturePlaces,
                          ::testing::Values(PlaceCase{{1280, 1024},
-                                                     QRectF(QPointF(112, 84), QPointF(916, 684)),
-                                                     QRectF(QPointF(84, 112), QPointF(684, 916))},
+                                                     QRectF(QPointF(140, 112), QPointF(1145, 912)),
+                                                     QRectF(QPointF(112, 140), QPointF(912, 1145))},
+                                           PlaceCase{{1920, 1080},
+                                                     QRectF(QPointF(210, 118), QPointF(1718, 962)),
+                                                     QRectF(QPointF(118, 210), QPointF(962, 1718))},
                                            PlaceCase{{800, 600},
                                                      QRectF(QPointF(88, 65), QPointF(712, 534)),
                                                      QRectF(QPointF(65, 88), QPointF(534, 712))}));

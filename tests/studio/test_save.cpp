@@ -164,6 +164,65 @@ TEST_F(StudioTest, FlattenHidesTheSizingFrameAndSelectsTheLayerAgain) {
     EXPECT_EQ(f.ImgView_Main_Edit_Img->bitmap(), plain);
 }
 
+// On a 1280 x 1024 screen a frame laid out for 1024 x 768, whose mask opens (112, 84, 916,
+// 684) there, opens the same part of the larger canvas; the saved picture shows the photo,
+// stretched, in every pixel of that opening and the frame around it.
+TEST_F(StudioTest, SavedPictureShowsThePhotoAcrossTheWholeOpening) {
+    ScreenInfo::setOverride({1280, 1024});
+    constexpr uint32_t kFrame = 0x30A050;
+    auto frame = [](int) {
+        Bitmap24 bmp(1024, 768);
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) bmp.setRgb(x, y, kFrame);
+        return EncodeBmp24(bmp);
+    };
+    auto mask = [](int) {
+        Bitmap24 bmp(1024, 768);
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x)
+                bmp.setRgb(x, y, x >= 112 && x < 916 && y >= 84 && y < 684 ? 0 : 0xFFFFFF);
+        return EncodeBmp24(bmp);
+    };
+    WriteTemplateSet(work_.path(), "MvFrameH", 1, "f", frame, frame, mask);
+    // A photo of four quarters, one colour each.
+    const uint32_t quarters[2][2] = {{0xC02020, 0x2040C0}, {0xE0C010, 0x805030}};
+    Bitmap24 photo(800, 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) photo.setRgb(x, y, quarters[y >= 300][x >= 400]);
+    WriteBmp24File(NativePath(Path("photo.bmp")), photo);
+    WriteAll(Path("SelectFile.txt"), (Path("photo.bmp") + "\r\n").toUtf8());
+    WriteAll(Path("ZorvIni.ini"), "[UI]\r\nCurrPic=1\r\nZorvStyle=1\r\n");
+    TestForm& f = Start();
+    ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+
+    QDir().mkpath(Path("out"));
+    AnswerFileDialog(Path("out/whole.bmp"));
+    f.Btn_Pic_Save->click();
+    const Bitmap32 saved = ReadBmpFile(Path("out/whole.bmp").toStdString());
+    ASSERT_EQ(QSize(saved.width(), saved.height()), QSize(1280, 1024));
+    // The opening on this canvas, (140, 112, 1145, 912), and the quarters' meeting point;
+    // the pixel next to an edge may fall on either side of it.
+    const QRect opening(QPoint(140, 112), QPoint(1144, 911));
+    const QPoint middle(140 + 1005 / 2, 112 + 800 / 2);
+    int checked = 0;
+    for (int y = opening.top() + 1; y < opening.bottom(); ++y) {
+        if (std::abs(y - middle.y()) <= 1) continue;
+        for (int x = opening.left() + 1; x < opening.right(); ++x) {
+            if (std::abs(x - middle.x()) <= 1) continue;
+            const uint32_t want = 0xFF000000u | quarters[y > middle.y()][x > middle.x()];
+            if (saved.at(x, y) != want) {
+                ADD_FAILURE() << "(" << x << ", " << y << ") is " << std::hex << saved.at(x, y)
+                              << ", not the photo's " << want;
+                return;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1000 * 790);
+    for (QPoint p : {QPoint(20, 20), QPoint(1270, 1014), QPoint(1150, 500), QPoint(640, 106)})
+        EXPECT_EQ(saved.at(p.x(), p.y()), 0xFF000000u | kFrame) << p.x() << ", " << p.y();
+}
+
 TEST_F(StudioTest, WallpaperGoesToAFreshFileAndTheDesktopIsTold) {
     TestForm& f = Start();
     // The desktop key exists, as on a desktop that was set up once.

@@ -129,10 +129,14 @@ struct CanvasCase {
     double dttScale;
     QRectF hengPicture;
     QRectF shuPicture;
+    QRectF hengNewLayer;  // where the stamp and text layers start
+    QRectF shuNewLayer;
 };
 
 class CanvasTable : public StudioTest, public ::testing::WithParamInterface<CanvasCase> {};
 
+// The edit canvases are the screen; the places laid out for the table's canvas cover the same
+// part of them on every screen.
 TEST_P(CanvasTable, FollowsScreenAndOrientation) {
     const CanvasCase& c = GetParam();
     ScreenInfo::setOverride(c.screen);
@@ -143,29 +147,52 @@ TEST_P(CanvasTable, FollowsScreenAndOrientation) {
     EXPECT_EQ(QSize(f.FCanvasWidth, f.FCanvasHeight), c.canvas);
     EXPECT_NEAR(f.FViewScale, c.scale, 1e-9);
     EXPECT_NEAR(f.FDTTScale, c.dttScale, 1e-9);
+    EXPECT_NEAR(f.Img_DTT_Main->scale(), c.dttScale, 1e-6);  // the sticker grows with the screen
+    EXPECT_EQ(f.Img_DTT_Main->canvasSize(), QSize(320, 240));
     EXPECT_EQ(f.ImgView_Main_Edit_Img->canvasSize(), c.screen);
+    EXPECT_EQ(f.ImgView_EditShu->canvasSize(), c.screen.transposed());
     EXPECT_EQ(f.FHengPicLayer->location(), c.hengPicture);
     EXPECT_EQ(f.FShuPicLayer->location(), c.shuPicture);
     EXPECT_EQ(f.FHengFrmLayer->location(), QRectF(QPointF(0, 0), c.screen));
-    const double edge = c.canvas.width() >= 1024 ? 600 : 400;
-    EXPECT_EQ(f.FHengTextLayer->location(),
-              QRectF(QPointF(edge, edge), QPointF(c.canvas.width(), c.canvas.height())));
+    EXPECT_EQ(f.FShuFrmLayer->location(), QRectF(QPointF(0, 0), c.screen.transposed()));
+    EXPECT_EQ(f.FHengTextLayer->location(), c.hengNewLayer);
+    EXPECT_EQ(f.FHengYZhLayer->location(), c.hengNewLayer);
+    EXPECT_EQ(f.FShuTextLayer->location(), c.shuNewLayer);
+    EXPECT_EQ(f.FShuYZhLayer->location(), c.shuNewLayer);
 }
 
-const QRectF kWideHeng(QPointF(112, 84), QPointF(916, 684));
-const QRectF kWideShu(QPointF(84, 112), QPointF(684, 916));
-const QRectF kNarrowHeng(QPointF(88, 65), QPointF(712, 534));
-const QRectF kNarrowShu(QPointF(65, 88), QPointF(534, 712));
+QRectF Edges(double left, double top, double right, double bottom) {
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+const QRectF kWideHeng = Edges(112, 84, 916, 684);
+const QRectF kWideShu = Edges(84, 112, 684, 916);
+const QRectF kNarrowHeng = Edges(88, 65, 712, 534);
+const QRectF kNarrowShu = Edges(65, 88, 534, 712);
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, CanvasTable,
     ::testing::Values(
-        CanvasCase{{1280, 1024}, 1, {1024, 768}, 0.6, 1.2, kWideHeng, kWideShu},
-        CanvasCase{{1280, 1024}, 0, {768, 1024}, 0.6, 1.0, kWideHeng, kWideShu},
-        CanvasCase{{1024, 768}, 1, {1024, 768}, 0.6, 1.2, kWideHeng, kWideShu},
-        CanvasCase{{1024, 768}, 0, {768, 1024}, 0.6, 1.0, kWideHeng, kWideShu},
-        CanvasCase{{800, 600}, 1, {800, 600}, 0.52, 1.0, kNarrowHeng, kNarrowShu},
-        CanvasCase{{800, 600}, 0, {600, 800}, 0.48, 1.0, kNarrowHeng, kNarrowShu}));
+        CanvasCase{{1280, 1024}, 1, {1024, 768}, 0.6, 1.5, Edges(140, 112, 1145, 912),
+                   Edges(112, 140, 912, 1145), Edges(750, 800, 1280, 1024),
+                   Edges(800, 750, 1365, 960)},
+        CanvasCase{{1280, 1024}, 0, {768, 1024}, 0.6, 1.25, Edges(140, 112, 1145, 912),
+                   Edges(112, 140, 912, 1145), Edges(500, 533, 960, 1365),
+                   Edges(533, 500, 1024, 1280)},
+        CanvasCase{{1366, 768}, 1, {1024, 768}, 0.6, 1.2, Edges(149, 84, 1222, 684),
+                   Edges(84, 149, 684, 1222), Edges(800, 600, 1366, 768),
+                   Edges(600, 800, 1024, 1025)},
+        CanvasCase{{1920, 1080}, 1, {1024, 768}, 0.6, 1.6875, Edges(210, 118, 1718, 962),
+                   Edges(118, 210, 962, 1718), Edges(1125, 844, 1920, 1080),
+                   Edges(844, 1125, 1440, 1440)},
+        CanvasCase{{1024, 768}, 1, {1024, 768}, 0.6, 1.2, kWideHeng, kWideShu,
+                   Edges(600, 600, 1024, 768), Edges(600, 600, 1024, 768)},
+        CanvasCase{{1024, 768}, 0, {768, 1024}, 0.6, 1.0, kWideHeng, kWideShu,
+                   Edges(400, 400, 768, 1024), Edges(400, 400, 768, 1024)},
+        CanvasCase{{800, 600}, 1, {800, 600}, 0.52, 1.0, kNarrowHeng, kNarrowShu,
+                   Edges(400, 400, 800, 600), Edges(400, 400, 800, 600)},
+        CanvasCase{{800, 600}, 0, {600, 800}, 0.48, 1.0, kNarrowHeng, kNarrowShu,
+                   Edges(400, 400, 600, 800), Edges(400, 400, 600, 800)}));
 
 TEST_F(StudioTest, FirstStartWritesTheSevenKeysInOrder) {
     ASSERT_FALSE(QFile::exists(Path("ZorvIni.ini")));

@@ -107,15 +107,55 @@ TEST(TextPicture, EmptyTextLongTextAndColourWithAlpha) {
     ASSERT_EQ(empty.height(), 60);
     EXPECT_TRUE(Bounds(empty, [](uint32_t p) { return p != 0; }).isEmpty());
 
-    // A line longer than the picture runs to its right edge and is cut there, on one line.
+    // A line longer than the tab's width makes the picture as wide as the line: 60
+    // characters of a 16-pixel font, on one line, the last one whole with its shadow.
     const Bitmap32 longer =
         RenderTextPicture(QString(60, QChar(0x7231)), QFont(QStringLiteral("宋体"), 12),
                           QColor(0, 0, 255, 10), QSize(320, 40), QPoint(1, 1));
-    const QRect ink = Bounds(longer, [](uint32_t p) { return (p >> 24) != 0; });
-    EXPECT_EQ(ink.right(), 319);
+    EXPECT_EQ(longer.height(), 40);
+    const Bitmap32 one =
+        RenderTextPicture(QString(1, QChar(0x7231)), QFont(QStringLiteral("宋体"), 12),
+                          QColor(0, 0, 255, 10), QSize(320, 40), QPoint(1, 1));
+    auto blue = [](uint32_t p) { return (p & 0xFF) != 0; };
+    auto inked = [](uint32_t p) { return (p >> 24) != 0; };
+    // The first and the last character, the last one's shadow too.
+    for (auto pred : {+blue, +inked}) {
+        const QRect first = Bounds(one, pred);
+        EXPECT_EQ(Bounds(longer, pred), first.united(first.translated(59 * 16, 0)));
+    }
+    const QRect ink = Bounds(longer, inked);
+    EXPECT_LE(longer.width(), 60 * 16 + 8);
     EXPECT_LT(ink.bottom(), 24);  // one line of a 16-pixel font
     // The panel's colour is drawn opaque whatever its alpha.
     EXPECT_FALSE(Bounds(longer, [](uint32_t p) { return p == 0xFF0000FFu; }).isEmpty());
+
+    // A line beyond any canvas stops at the widest picture.
+    const Bitmap32 endless =
+        RenderTextPicture(QString(3000, QChar(0x7231)), QFont(QStringLiteral("宋体"), 12),
+                          QColor(Qt::red), QSize(320, 40), QPoint(1, 1));
+    EXPECT_EQ(endless.width(), kTextPictureMaxWidth);
+    EXPECT_NE(endless.at(kTextPictureMaxWidth - 8, 8) >> 24, 0u);  // inked to the end
+}
+
+// A large font on a wide line: the picture holds the whole line, nothing touches its right
+// edge, and the line is no wider than the text needs.
+TEST(TextPicture, ALargeFontMakesThePictureAsWideAsItsLine) {
+    const QString text = QStringLiteral("旅行快乐 Happy 2024");
+    const Bitmap32 bmp = RenderTextPicture(text, QFont(QStringLiteral("宋体"), 200),
+                                           QColor(Qt::red), QSize(1024, 60), QPoint(1, 2));
+    ASSERT_GT(bmp.width(), 1024);
+    const QRect ink = Bounds(bmp, [](uint32_t p) { return (p >> 24) != 0; });
+    const QRect red = Bounds(bmp, [](uint32_t p) { return ((p >> 16) & 0xFF) != 0; });
+    EXPECT_GT(red.right(), 1024);
+    EXPECT_EQ(ink.right(), red.right() + 1);  // the shadow of the last stroke too
+    EXPECT_LT(ink.right(), bmp.width() - 1);
+    // "4" is the last stroke: without it the line ends well before.
+    const Bitmap32 shorter =
+        RenderTextPicture(text.chopped(1), QFont(QStringLiteral("宋体"), 200), QColor(Qt::red),
+                          QSize(1024, 60), QPoint(1, 2));
+    EXPECT_LT(Bounds(shorter, [](uint32_t p) { return (p >> 24) != 0; }).right(),
+              ink.right() - 60);
+    EXPECT_LT(bmp.width() - ink.right(), 40);
 }
 
 // A font taller than the tab's picture makes the picture as high as its line: the strokes
@@ -277,6 +317,81 @@ TEST_F(TextTabs, OkDrawsTheTextIntoItsLayerAndSelectsIt) {
                                        c.shadow));
         EXPECT_FALSE(AllClear(b));
     }
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+// The text area spans the view's canvas and grows with it; the sticker's stays 320 x 40.
+TEST_F(TextTabs, TextAreaFollowsTheCanvas) {
+    const struct {
+        QSize screen;
+        int zorvStyle;
+        QSize heng, shu;
+    } cases[] = {{{1024, 768}, 1, {1024, 60}, {768, 60}},
+                 {{1024, 768}, 0, {768, 60}, {768, 60}},
+                 {{1280, 1024}, 1, {1280, 80}, {1024, 75}},
+                 {{1920, 1080}, 1, {1920, 84}, {1080, 113}},
+                 {{1366, 768}, 1, {1366, 60}, {768, 80}},
+                 {{800, 600}, 1, {800, 60}, {600, 60}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width() << "x" << c.screen.height()
+                                        << " style " << c.zorvStyle);
+        form_.reset();
+        ScreenInfo::setOverride(c.screen);
+        WriteAll(Path("ZorvIni.ini"), QByteArray("[UI]\r\nZorvStyle=") +
+                                          QByteArray::number(c.zorvStyle) + "\r\n");
+        TestForm& f = Start();
+        const struct {
+            const char* ok;
+            BitmapLayer* layer;
+            QSize size;
+        } tabs[] = {{"TeBtn_Text_OK", f.FHengTextLayer, c.heng},
+                    {"TeBtn_Text_OKShu", f.FShuTextLayer, c.shu},
+                    {"TeBtn_DTTText_OK", f.FDTTTextLayer, {320, 40}}};
+        for (const auto& t : tabs) {
+            const QPointF corner = t.layer->location().topLeft();
+            Click(f, t.ok);
+            const Bitmap32& b = t.layer->bitmap();
+            EXPECT_EQ(QSize(b.width(), b.height()), t.size) << t.ok;
+            EXPECT_EQ(t.layer->location(), QRectF(corner, QSizeF(t.size))) << t.ok;
+        }
+    }
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+// A line wider than the tab's area shows whole where the canvas is wide enough, and on the
+// sticker runs on to the canvas's edge wherever the user moved it.
+TEST_F(TextTabs, ALongLineIsCutOnlyAtTheCanvasEdge) {
+    ScreenInfo::setOverride({1920, 1080});
+    TestForm& f = Start();
+    const QFont large(QStringLiteral("宋体"), 120);
+    FontDialog::setHook([&](FontDialog& d) {
+        d.Font = large;
+        return true;
+    });
+    const QString text = QStringLiteral("旅行快乐 Happy 2024");
+    Box(f, "TeEd_Text")->setEditText(text);
+    f.FHengTextLayer->setLocation(QRectF(0, 300, 10, 10));  // moved by the user to the left
+    Click(f, "TeBtn_Text_Font");                             // renders at once
+    f.FHengFrmLayer->setVisible(false);
+    f.FHengPicLayer->setVisible(false);
+    f.SelectHengLayer(nullptr);
+    auto inked = [](uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; };
+    const QRect whole = Bounds(RenderTextPicture(text, large, Qt::red, QSize(1, 1), QPoint(1, 2)),
+                               [](uint32_t p) { return (p >> 24) != 0; });
+    ASSERT_GT(whole.right(), 1024);
+    ASSERT_LT(whole.right(), 1920);
+    EXPECT_EQ(Bounds(f.ImgView_Main_Edit_Img->renderToBitmap(), inked), whole.translated(0, 300));
+
+    Box(f, "TeEd_DTTText")->setEditText(QString(60, QChar(0x7231)));
+    Click(f, "TeBtn_DTTText_OK");
+    f.FDTTTextLayer->setLocation(QRectF(-100, 0, 320, 40));  // dragged past the left edge
+    Click(f, "TeBtn_DTTText_OK");
+    f.FDTTFrmLayer->setVisible(false);
+    f.FDTTPicLayer->setVisible(false);
+    f.SelectDTTLayer(nullptr);
+    const QRect sticker = Bounds(f.Img_DTT_Main->renderToBitmap(), inked);
+    EXPECT_GE(sticker.right(), 316);
+    EXPECT_EQ(sticker.left(), 0);
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 
