@@ -33,11 +33,6 @@ IntRect CanvasScale::Rect(const IntRect& base) const {
     return {X(base.left), Y(base.top), X(base.right), Y(base.bottom)};
 }
 
-double CanvasScale::Uniform() const {
-    return std::min(static_cast<double>(canvasWidth_) / baseWidth_,
-                    static_cast<double>(canvasHeight_) / baseHeight_);
-}
-
 IntRect StandardPictureRect(int screenWidth, int screenHeight, bool landscape) {
     const IntRect heng =
         WideScreen(screenWidth) ? IntRect{112, 84, 916, 684} : IntRect{88, 65, 712, 534};

@@ -18,9 +18,6 @@ class CanvasScale {
     int Y(int baseY) const;
     // Each edge carried over on its own, so neighbouring rectangles stay neighbours.
     IntRect Rect(const IntRect& base) const;
-    // The zoom that carries the base canvas over whole, keeping its shape: the smaller of the
-    // two factors.
-    double Uniform() const;
 
     int canvasWidth() const { return canvasWidth_; }
     int canvasHeight() const { return canvasHeight_; }

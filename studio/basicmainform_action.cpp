@@ -154,8 +154,7 @@ void TfrmBasicMainForm_Action::LoadStartFrame() {
             }
         });
     }
-    // The sticker's zoom was chosen for a 1024 x 768 screen: it grows with the screen.
-    FDTTScale = (FCanvasWidth >= 1024 ? 1.2 : 1.0) * EditScale(true).Uniform();
+    FDTTScale = FCanvasWidth >= 1024 ? 1.2 : 1.0;
     BuildStartDTTCanvas();
 }
 

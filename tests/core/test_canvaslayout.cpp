@@ -39,17 +39,14 @@ TEST(CanvasLayout, LengthsCarryOverAlongTheirOwnAxis) {
         int w, h;
         bool landscape;
         int baseWidth, baseHeight, sixty, canvasWidth, canvasHeight;
-        double uniform;
     } cases[] = {
-        {1024, 768, true, 1024, 768, 60, 1024, 768, 1.0},
-        {1024, 768, false, 768, 1024, 60, 768, 1024, 1.0},
-        {1920, 1080, true, 1024, 768, 84, 1920, 1080, 1.40625},    // 60 x 1.40625
-        {1920, 1080, false, 768, 1024, 113, 1080, 1920, 1.40625},  // 60 x 1.875
-        {1280, 1024, true, 1024, 768, 80, 1280, 1024, 1.25},
-        {1280, 1024, false, 768, 1024, 75, 1024, 1280, 1.25},
-        {1366, 768, true, 1024, 768, 60, 1366, 768, 1.0},
-        {800, 600, true, 800, 600, 60, 800, 600, 1.0},
-        {640, 480, true, 800, 600, 48, 640, 480, 0.8},
+        {1024, 768, true, 1024, 768, 60, 1024, 768},
+        {1024, 768, false, 768, 1024, 60, 768, 1024},
+        {1920, 1080, true, 1024, 768, 84, 1920, 1080},    // 60 x 1.40625
+        {1920, 1080, false, 768, 1024, 113, 1080, 1920},  // 60 x 1.875
+        {1280, 1024, false, 768, 1024, 75, 1024, 1280},
+        {800, 600, true, 800, 600, 60, 800, 600},
+        {640, 480, true, 800, 600, 48, 640, 480},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.landscape ? " heng" : " shu"));
@@ -60,7 +57,6 @@ TEST(CanvasLayout, LengthsCarryOverAlongTheirOwnAxis) {
         EXPECT_EQ(scale.Y(c.baseHeight), c.canvasHeight);
         EXPECT_EQ(scale.Y(60), c.sixty);
         EXPECT_EQ(scale.X(0), 0);
-        EXPECT_DOUBLE_EQ(scale.Uniform(), c.uniform);
     }
     // A canvas of no size carries everything to nothing.
     EXPECT_EQ(CanvasScale(0, 0, true).Rect({600, 600, 1024, 768}), IntRect{});

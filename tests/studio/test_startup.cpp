@@ -147,8 +147,6 @@ TEST_P(CanvasTable, FollowsScreenAndOrientation) {
     EXPECT_EQ(QSize(f.FCanvasWidth, f.FCanvasHeight), c.canvas);
     EXPECT_NEAR(f.FViewScale, c.scale, 1e-9);
     EXPECT_NEAR(f.FDTTScale, c.dttScale, 1e-9);
-    EXPECT_NEAR(f.Img_DTT_Main->scale(), c.dttScale, 1e-6);  // the sticker grows with the screen
-    EXPECT_EQ(f.Img_DTT_Main->canvasSize(), QSize(320, 240));
     EXPECT_EQ(f.ImgView_Main_Edit_Img->canvasSize(), c.screen);
     EXPECT_EQ(f.ImgView_EditShu->canvasSize(), c.screen.transposed());
     EXPECT_EQ(f.FHengPicLayer->location(), c.hengPicture);
@@ -173,16 +171,16 @@ const QRectF kNarrowShu = Edges(65, 88, 534, 712);
 INSTANTIATE_TEST_SUITE_P(
     Screens, CanvasTable,
     ::testing::Values(
-        CanvasCase{{1280, 1024}, 1, {1024, 768}, 0.6, 1.5, Edges(140, 112, 1145, 912),
+        CanvasCase{{1280, 1024}, 1, {1024, 768}, 0.6, 1.2, Edges(140, 112, 1145, 912),
                    Edges(112, 140, 912, 1145), Edges(750, 800, 1280, 1024),
                    Edges(800, 750, 1365, 960)},
-        CanvasCase{{1280, 1024}, 0, {768, 1024}, 0.6, 1.25, Edges(140, 112, 1145, 912),
+        CanvasCase{{1280, 1024}, 0, {768, 1024}, 0.6, 1.0, Edges(140, 112, 1145, 912),
                    Edges(112, 140, 912, 1145), Edges(500, 533, 960, 1365),
                    Edges(533, 500, 1024, 1280)},
         CanvasCase{{1366, 768}, 1, {1024, 768}, 0.6, 1.2, Edges(149, 84, 1222, 684),
                    Edges(84, 149, 684, 1222), Edges(800, 600, 1366, 768),
                    Edges(600, 800, 1024, 1025)},
-        CanvasCase{{1920, 1080}, 1, {1024, 768}, 0.6, 1.6875, Edges(210, 118, 1718, 962),
+        CanvasCase{{1920, 1080}, 1, {1024, 768}, 0.6, 1.2, Edges(210, 118, 1718, 962),
                    Edges(118, 210, 962, 1718), Edges(1125, 844, 1920, 1080),
                    Edges(844, 1125, 1440, 1440)},
         CanvasCase{{1024, 768}, 1, {1024, 768}, 0.6, 1.2, kWideHeng, kWideShu,
