@@ -865,16 +865,16 @@ TEST_F(CupsPrintTest, TheChosenPaperIsTheSheetPrinted) {
         {"8x12", [](QDialog& d) { Pick(d, "pageSizeCombo", "8x12"); }, {576, 864}},
         {"100 x 150 mm",
          [](QDialog& d) {
-             Pick(d, "pageSizeCombo", "Custom");
-             Pick(d, "unitCombo", "Millimeters (mm)");
+             Pick(d, "pageSizeCombo", QtCaption("QPageSetupWidget", "Custom"));
+             Pick(d, "unitCombo", QtCaption("QPageSetupWidget", "Millimeters (mm)"));
              d.findChild<QDoubleSpinBox*>("pageWidth")->setValue(100);
              d.findChild<QDoubleSpinBox*>("pageHeight")->setValue(150);
          },
          {283.5, 425.2}},
         {"300 x 400 pt",
          [](QDialog& d) {
-             Pick(d, "pageSizeCombo", "Custom");
-             Pick(d, "unitCombo", "Points (pt)");
+             Pick(d, "pageSizeCombo", QtCaption("QPageSetupWidget", "Custom"));
+             Pick(d, "unitCombo", QtCaption("QPageSetupWidget", "Points (pt)"));
              // The page takes the unit when the user picks it, not when it is set.
              auto* units = d.findChild<QComboBox*>("unitCombo");
              emit units->activated(units->currentIndex());
