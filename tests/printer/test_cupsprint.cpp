@@ -25,20 +25,12 @@
 #include <functional>
 
 #include "printer/printmap.h"
+#include "cupsclient.h"
 #include "printerfixture.h"
 #include "tests/platform/englishtexts.h"
 
 namespace mv::testing {
 namespace {
-
-// Set before anything asks libcups, which reads them once: the client's saved options
-// (lpoptions) live in the fixture's folder, never in the user's home or /etc/cups.
-[[maybe_unused]] const bool kClientInFixture = [] {
-    qputenv("HOME", CUPS_DIR "/home");
-    qputenv("CUPS_SERVERROOT", CUPS_DIR "/client");
-    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) qputenv("CUPS_SERVER", CUPS_DIR "/socket");
-    return true;
-}();
 
 QString RunTool(const QString& program, const QStringList& args, int* exitCode = nullptr) {
     QProcess p;

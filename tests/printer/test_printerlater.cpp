@@ -13,19 +13,11 @@
 #include <algorithm>
 
 #include "printer/printmap.h"
+#include "cupsclient.h"
 #include "printerfixture.h"
 
 namespace mv::testing {
 namespace {
-
-// Set before anything asks libcups, which reads them once: the client's saved options stay
-// in the fixture's folder.
-[[maybe_unused]] const bool kClientInFixture = [] {
-    qputenv("HOME", CUPS_DIR "/home");
-    qputenv("CUPS_SERVERROOT", CUPS_DIR "/client");
-    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) qputenv("CUPS_SERVER", CUPS_DIR "/socket");
-    return true;
-}();
 
 QString SkipReason() {
     QFile f(QStringLiteral(CUPS_DIR) + "/skip");
