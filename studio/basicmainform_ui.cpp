@@ -170,6 +170,10 @@ void TfrmBasicMainForm::BuildForm() {
         side->addWidget(tabs, 3);
         auto* list = Named(new QListWidget(sheet), listName);
         list->setFixedWidth(340);
+        // Style-sheet rules the view looked up while it was still being constructed miss its
+        // item padding until it is polished; rows laid out before that (a row's place asked
+        // for before the window shows) would keep the shorter pitch under taller rows.
+        list->ensurePolished();
         side->addWidget(list, 1);
         auto* buttons = new QHBoxLayout;
         const QString labels[3] = {QStringLiteral("载入"), QStringLiteral("删除"),

@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest/QTest>
+#include <map>
+#include <string>
 
 #include "core/codec.h"
 #include "core/effecttable.h"
 #include "platform/dialogs.h"
+#include "platform/theme.h"
 #include "studio/pictures.h"
 #include "studio/scratchfiles.h"
 #include "tests/core/samplefiles.h"
@@ -87,6 +91,58 @@ TEST_F(PictureLists, AddingSelectsTheFirstNewFileInBothLists) {
     EXPECT_TRUE(Selected(f.TePic_Main_listShu).isEmpty());
     EXPECT_TRUE(f.FPictureCache.empty());  // adding opens nothing
     EXPECT_EQ(f.Btn_Pic_Load->toolTip(), QStringLiteral("载入图片"));
+}
+
+// Row tops and heights of a list, one "top+height" per row, so a failure prints them.
+std::string RowRects(QListWidget* list) {
+    std::string out;
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect r = list->visualItemRect(list->item(i));
+        out += std::to_string(r.top()) + "+" + std::to_string(r.height()) + " ";
+    }
+    return out;
+}
+
+// As the program starts: the stored skin is shown before the window exists, and a row's
+// place may be asked for before the window is on screen.
+TEST_F(PictureLists, RestoredRowsStandOnTheSkinsPitchLikeAddedOnes) {
+    QStringList restored;
+    for (int i = 0; i < 4; ++i) restored << Picture(QString("r%1.bmp").arg(i), 8 + i, 6);
+    WriteAll(Path("SelectFile.txt"), restored.join("\r\n").toUtf8());
+    ThemeEngine stored;
+    TfrmBasicMainForm::ShowStoredSkin(stored, ProgramDir());
+    ASSERT_FALSE(qApp->styleSheet().isEmpty());
+    TestForm& f = Start();
+    for (QListWidget* list : {f.TePic_Main_list, f.TePic_Main_listShu}) RowRects(list);
+    f.show();
+    QTest::qWait(20);
+    std::map<QListWidget*, int> restoredHeight;
+    for (QListWidget* list : {f.TePic_Main_list, f.TePic_Main_listShu}) {
+        SCOPED_TRACE(list->objectName().toStdString() + ": " + RowRects(list));
+        ASSERT_EQ(list->count(), 4);
+        const int height = list->visualItemRect(list->item(0)).height();
+        EXPECT_GT(height, QFontMetrics(list->font()).height()) << "the skin's row padding";
+        for (int i = 1; i < list->count(); ++i) {
+            const QRect above = list->visualItemRect(list->item(i - 1));
+            const QRect row = list->visualItemRect(list->item(i));
+            EXPECT_EQ(row.height(), height);
+            EXPECT_EQ(row.top(), above.bottom() + 1) << "row " << i << " overlaps or gaps";
+        }
+        restoredHeight[list] = height;
+    }
+    // Rows added later stand on the same pitch, and the restored ones stay where they were.
+    const std::string before = RowRects(f.TePic_Main_list);
+    Choose({Picture("added.bmp", 12, 6)});
+    QTest::mouseClick(f.Btn_Pic_Load, Qt::LeftButton);
+    QTest::qWait(20);
+    for (QListWidget* list : {f.TePic_Main_list, f.TePic_Main_listShu}) {
+        SCOPED_TRACE(list->objectName().toStdString() + ": " + RowRects(list));
+        const QRect last = list->visualItemRect(list->item(3));
+        const QRect added = list->visualItemRect(list->item(4));
+        EXPECT_EQ(added.height(), restoredHeight[list]);
+        EXPECT_EQ(added.top(), last.bottom() + 1);
+    }
+    EXPECT_EQ(RowRects(f.TePic_Main_list).substr(0, before.size()), before);
 }
 
 TEST_F(PictureLists, DeleteTickedAndDeleteAllAskFirst) {
