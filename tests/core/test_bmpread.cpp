@@ -115,7 +115,7 @@ void Put32(Bytes& b, std::size_t at, uint32_t v) {
 
 // A file with a headerSize-byte info header (masks at 40 into it when the header holds them,
 // after it when it is 40 bytes and masks are given), colours palette entries and the pixels.
-struct BmpSpec {
+struct BmpLayout {
     uint32_t headerSize = 40;
     int32_t width = 3;
     int32_t height = 2;
@@ -127,7 +127,7 @@ struct BmpSpec {
     Bytes pixels;
 };
 
-Bytes MakeBmp(const BmpSpec& s) {
+Bytes MakeBmp(const BmpLayout& s) {
     Bytes b(14 + s.headerSize);
     b[0] = 'B';
     b[1] = 'M';
@@ -168,13 +168,13 @@ Bytes MakeBmp(const BmpSpec& s) {
 // their alpha.
 TEST(BmpRead, BitFieldsOfAnyWidth) {
     // 16 bits, 4-4-4-4 with an alpha mask in a 56-byte header.
-    BmpSpec a4{56, 2, 1, 16, 3, 0, 0, {0x0F00, 0x00F0, 0x000F, 0xF000}, {0x8F, 0x3C, 0x00, 0xF0}};
+    BmpLayout a4{56, 2, 1, 16, 3, 0, 0, {0x0F00, 0x00F0, 0x000F, 0xF000}, {0x8F, 0x3C, 0x00, 0xF0}};
     const Bytes f4 = MakeBmp(a4);
     const Bitmap32 p4 = DecodeBmp(f4.data(), f4.size());
     EXPECT_EQ(p4.at(0, 0), 0x33CC88FFu);  // 0x3C8F: alpha 3, red C, green 8, blue F
     EXPECT_EQ(p4.at(1, 0), 0xFF000000u);
     // 32 bits, 10-10-10 with two unused bits: the top 8 bits of each.
-    BmpSpec w10{40, 1, 1, 32, 3, 0, 0, {0x3FF00000, 0x000FFC00, 0x000003FF}, {}};
+    BmpLayout w10{40, 1, 1, 32, 3, 0, 0, {0x3FF00000, 0x000FFC00, 0x000003FF}, {}};
     const uint32_t v = (0x3FFu << 20) | (0x200u << 10) | 0x07Fu;
     w10.pixels = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
                   static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
@@ -205,7 +205,7 @@ TEST(BmpRead, HostileFilesAreRefusedWithTheReason) {
     };
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpLayout layout;
         const char* message;
     };
     const Case cases[] = {
@@ -291,7 +291,7 @@ TEST(BmpRead, HostileFilesAreRefusedWithTheReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes file = MakeBmp(c.spec);
+        const Bytes file = MakeBmp(c.layout);
         EXPECT_EQ(MessageOf(file, false), c.message);
         EXPECT_EQ(MessageOf(file, true), c.message);
     }
