@@ -70,7 +70,10 @@ QString FileListMessage(const QString& lead, const QList<ListedFile>& entries) {
         for (const QString& line : lead.split(QLatin1Char('\n'))) out << cut(line, 3);
     // The name and the reason tell the user what to do: only the folder gives way.
     auto entry = [&](const ListedFile& file) {
-        const QString path = file.path.simplified();
+        // A line break in a name would split the entry; other blanks are the name's own.
+        QString path = file.path;
+        for (QChar& c : path)
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
         const QString tail = QStringLiteral("：") + file.reason.simplified();
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/')) + 1;
         QString folder = path.left(slash);

@@ -267,12 +267,12 @@ TEST_F(StartTest, MessagesNameTenFilesCountTheRestAndFitTheScreen) {
 // it; only a long folder gives way.
 TEST_F(StartTest, PicturesThatCannotBeReadAreNamedWithTheirReason) {
     const QString deep = Path("gone") + QString("/很长的文件夹名字").repeated(40) + "/nope.jpg";
-    WriteList("not a picture", "note.jpg");
+    WriteList("not a picture", "note  two.jpg");
     WriteJpeg(Path("whole.jpg"), 64, 48, 0x336699);
     QFile whole(Path("whole.jpg"));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     WriteList(whole.readAll().chopped(200), "cut.jpg");
-    WriteList("Skin=0\r\nTemp=0\r\n" + deep.toUtf8() + "\r\nnote.jpg\r\ncut.jpg\r\n");
+    WriteList("Skin=0\r\nTemp=0\r\n" + deep.toUtf8() + "\r\nnote  two.jpg\r\ncut.jpg\r\n");
     StartInstalled({"OpenList.txt"});
     ASSERT_EQ(messages_.size(), 1);
     const QStringList lines = messages_[0].split('\n');
@@ -282,7 +282,8 @@ TEST_F(StartTest, PicturesThatCannotBeReadAreNamedWithTheirReason) {
         const char* tail;  // the entry's name and reason
     } cases[] = {
         {"a long path in a missing folder", "/nope.jpg：文件不存在（"},
-        {"text named as a picture", "/note.jpg：不是图片，或文件不完整（Unknown picture format）"},
+        {"text named as a picture, two blanks in its name",
+         "/note  two.jpg：不是图片，或文件不完整（Unknown picture format）"},
         {"a picture cut short", "/cut.jpg：不是图片，或文件不完整（JPEG error"},
     };
     for (int i = 0; i < 3; ++i) {
@@ -365,7 +366,7 @@ TEST_F(StartTest, AMissingListStillGivesTheDefaultSkin) {
     EXPECT_TRUE(f.TeEng_Main->hasTheme());
     EXPECT_EQ(f.TeEng_Main->deltaHue(), 120);
     ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].contains("gone.txt")) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].contains("/gone.txt：文件不存在（")) << messages_[0].toStdString();
 }
 
 TEST_F(StartTest, TheHelpPageNamesOnlyCaptionsTheWindowsShow) {
