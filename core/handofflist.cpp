@@ -229,7 +229,8 @@ std::string LocateListedPicture(const std::string& line, const std::string& base
                                 const std::string& listFolder) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path base = fs::absolute(baseFolder.empty() ? fs::path(".") : fs::path(baseFolder), ec);
+    const fs::path base =
+        fs::absolute(baseFolder.empty() ? fs::path(".") : fs::path(baseFolder), ec);
     if (listFolder.empty()) return (base / line).string();
     const std::string trimmed = line.substr(0, line.find_last_not_of(" \t\r") + 1);
     const fs::path folders[] = {fs::absolute(listFolder, ec), base};
@@ -237,7 +238,8 @@ std::string LocateListedPicture(const std::string& line, const std::string& base
     const std::size_t rounds = fs::path(line).is_absolute() ? 1 : 2;
     for (std::size_t i = 0; i < rounds; ++i)
         for (const std::string* name : {&line, &trimmed})
-            if (!name->empty() && NamesFile(folders[i] / *name)) return (folders[i] / *name).string();
+            if (!name->empty() && NamesFile(folders[i] / *name))
+                return (folders[i] / *name).string();
     return (folders[0] / line).string();
 }
 

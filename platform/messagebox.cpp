@@ -79,7 +79,8 @@ QString FileListMessage(const QString& lead, const QList<ListedFile>& entries) {
         QString folder = path.left(slash);
         const QString name = path.mid(slash);
         // Half a line at least, so that a long reason still leaves the folder's ends.
-        const int room = std::max(lineWidth - metrics.horizontalAdvance(name + tail), lineWidth / 2);
+        const int room =
+            std::max(lineWidth - metrics.horizontalAdvance(name + tail), lineWidth / 2);
         if (slash > 1 && metrics.horizontalAdvance(folder) > room) {
             folder = metrics.elidedText(folder.chopped(1), Qt::ElideMiddle,
                                         room - metrics.horizontalAdvance(QStringLiteral("/"))) +
