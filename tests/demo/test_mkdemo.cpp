@@ -176,11 +176,10 @@ TEST_P(TemplateSet, PicturesThumbnailsAndMasksDecodeAtTheirSizes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, TemplateSet,
-    ::testing::Values(
-        SetCase{"MvFrameH", 1024, 768, 68, 51, SetCase::Frame, 1, "简约白框"},
-        SetCase{"MvFrameS", 768, 1024, 51, 68, SetCase::Frame, 11, "金玉满堂"},
-        SetCase{"MvStamp", 256, 256, 55, 55, SetCase::Stamp, 6, "福字印"},
-        SetCase{"MvSticker", 320, 240, 72, 54, SetCase::Sticker, 14, "好朋友"}),
+    ::testing::Values(SetCase{"MvFrameH", 1024, 768, 68, 51, SetCase::Frame, 1, "简约白框"},
+                      SetCase{"MvFrameS", 768, 1024, 51, 68, SetCase::Frame, 11, "金玉满堂"},
+                      SetCase{"MvStamp", 256, 256, 55, 55, SetCase::Stamp, 6, "福字印"},
+                      SetCase{"MvSticker", 320, 240, 72, 54, SetCase::Sticker, 14, "好朋友"}),
     [](const auto& info) { return std::string(info.param.base); });
 
 // Where a frame opens, the photo under it must show, never the white canvas: the window lies

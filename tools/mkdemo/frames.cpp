@@ -18,11 +18,11 @@ constexpr int kOverlap = 8;
 
 struct Ctx {
     int w = 0, h = 0;
-    float u = 1.f;  // one pixel of a 768-high landscape frame
-    QRectF keep;    // where the picture goes (stickers: the middle the designs keep clear)
-    QRectF win;     // the usual window: inside the picture, its edge under the border
-    QRectF skip;    // inside every design's window: left unpainted
-    QRectF picture; // what the picture under the frame covers
+    float u = 1.f;   // one pixel of a 768-high landscape frame
+    QRectF keep;     // where the picture goes (stickers: the middle the designs keep clear)
+    QRectF win;      // the usual window: inside the picture, its edge under the border
+    QRectF skip;     // inside every design's window: left unpainted
+    QRectF picture;  // what the picture under the frame covers
     int variant = 0;
     uint32_t seed = 1;
     bool tall() const { return h > w; }
@@ -365,7 +365,8 @@ float MarbleArch(QImage& layer, const Ctx& c) {
     Cut(p, window);
     const QPointF top(w.center().x(), apex);
     QPolygonF key;
-    key << QPointF(top.x() - 24 * c.u, apex - 22 * c.u) << QPointF(top.x() + 24 * c.u, apex - 22 * c.u)
+    key << QPointF(top.x() - 24 * c.u, apex - 22 * c.u)
+        << QPointF(top.x() + 24 * c.u, apex - 22 * c.u)
         << QPointF(top.x() + 17 * c.u, apex + 8 * c.u)
         << QPointF(top.x() - 17 * c.u, apex + 8 * c.u);
     QLinearGradient kg(top.x() - 24 * c.u, 0, top.x() + 24 * c.u, 0);
