@@ -44,6 +44,21 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
 
 }  // namespace
 
+PixelSize PlacedPictureSize(int width, int height, int times, int pageWidth, int pageHeight) {
+    if (width <= 0 || height <= 0 || times <= 0) return {};
+    const long long w = static_cast<long long>(width) * times;
+    const long long h = static_cast<long long>(height) * times;
+    if (pageWidth <= 0 || pageHeight <= 0 || (w <= pageWidth && h <= pageHeight))
+        return {static_cast<int>(w), static_cast<int>(h)};
+    // Share of the other side from the picture's own pixels, so `times` adds no rounding.
+    auto share = [](long long other, long long extent, long long limiting) {
+        return static_cast<int>(std::max(1LL, (2 * other * extent + limiting) / (2 * limiting)));
+    };
+    if (static_cast<long long>(width) * pageHeight >= static_cast<long long>(height) * pageWidth)
+        return {pageWidth, share(height, pageWidth, width)};
+    return {share(width, pageHeight, height), pageHeight};
+}
+
 IntRect FitToPage(const IntRect& src, const IntRect& page) {
     const int srcW = src.width(), srcH = src.height();
     const int pageW = page.width(), pageH = page.height();

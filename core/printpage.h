@@ -1,6 +1,7 @@
-// Putting a rendered page onto a printer page: where it goes (FitToPage) and the linear
-// stretch that is computed one tile at a time, so no bitmap of the printer page's full size
-// is ever made.
+// Pictures on the layout page and the page on paper: the size a picture first takes on the
+// page (PlacedPictureSize), where the rendered page goes on the printer page (FitToPage) and
+// the linear stretch that is computed one tile at a time, so no bitmap of the printer page's
+// full size is ever made.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -9,6 +10,19 @@
 #include "core/intrect.h"
 
 namespace mv {
+
+struct PixelSize {
+    int width = 0, height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+// The size a picture of width x height pixels first takes on a page of pageWidth x pageHeight
+// canvas pixels: `times` its pixel size, unless that is wider or higher than the page; then
+// the largest size of the picture's proportions that fits: the side that limits gets the
+// page's extent, the other its share rounded to the nearest pixel (halves up), at least 1.
+// A page without area limits nothing. A turned picture is given with its sides swapped, so
+// it is its turned extent that must fit.
+PixelSize PlacedPictureSize(int width, int height, int times, int pageWidth, int pageHeight);
 
 // The page goes 20 device pixels narrower than the printer page, its height in proportion
 // (rounded, halves to even), centred. When that height does not fit, the height is fitted

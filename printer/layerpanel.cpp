@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <cmath>
 
+#include "core/printpage.h"
 #include "core/transform.h"
 #include "platform/messagebox.h"
 #include "printer/printermain.h"
@@ -63,13 +64,16 @@ void TFrmPrinterMain::TeButton1Click() {
 void TFrmPrinterMain::TeButton2Click() {
     const int index = CurrentIndex();
     if (index < 0) return;
-    QSizeF first = FPictures[index].firstSize;
-    if (FPictures[index].quarterTurns % 2) first.transpose();
-    Ed_Map_W->setText(QString::number(first.width()));
-    Ed_Map_H->setText(QString::number(first.height()));
+    // The first placement's rule on the bitmap as it lies now: after a quarter turn the
+    // turned picture must fit the page.
+    const Bitmap32& bitmap = FPictures[index].layer->bitmap();
     const QSize canvas = ImgView->canvasSize();
+    const PixelSize first = PlacedPictureSize(
+        bitmap.width(), bitmap.height(), FPictures[index].times, canvas.width(), canvas.height());
+    Ed_Map_W->setText(QString::number(first.width));
+    Ed_Map_H->setText(QString::number(first.height));
     const double left = canvas.width() / 2, top = canvas.height() / 2;
-    FCurrentLayer->setLocation(QRectF(left, top, first.width(), first.height()));
+    FCurrentLayer->setLocation(QRectF(left, top, first.width, first.height));
     Reselect();
     emit pageChanged();
 }
@@ -142,8 +146,6 @@ void TFrmPrinterMain::Rotate(bool clockwise) {
     const double hw = c.width() / 2, hh = c.height() / 2;
     const QRectF turned(QPointF(centre.x() - hh, centre.y() - hw),
                         QPointF(centre.x() + hh, centre.y() + hw));
-    const int index = CurrentIndex();
-    if (index >= 0) FPictures[index].quarterTurns = (FPictures[index].quarterTurns + (clockwise ? 1 : 3)) % 4;
     if (FSelectionFrame && FSelectionFrame->childLayer() == layer)
         FSelectionFrame->setLocation(turned);
     else

@@ -12,6 +12,7 @@
 
 #include "core/codec.h"
 #include "core/errors.h"
+#include "core/printpage.h"
 #include "platform/guards.h"
 #include "printer/printermain.h"
 #include "printer/printmapsize.h"
@@ -110,6 +111,9 @@ void TFrmPrinterMain::SelectLayer(Layer* layer) {
     FSelectionFrame->setChildLayer(layer);
     FSelectionFrame->setVisible(true);
     FSelectionFrame->setMouseEvents(true);
+    // The box always tells whether the selected picture shows, from the first selection on.
+    const int index = CurrentIndex();
+    if (index >= 0) TeChkBox_Show->setChecked(FPictures[index].shown);
     ShowPictureInfo();
 }
 
@@ -120,12 +124,15 @@ QPointF TFrmPrinterMain::PlacementPoint() const {
     return QPointF(std::floor(p.x()), std::floor(p.y()));
 }
 
-void TFrmPrinterMain::AddPicture(const QString& fileName, bool halveWide, bool tickShow) {
+void TFrmPrinterMain::AddPicture(const QString& fileName, bool halveWide) {
     // Read first: a file that fails leaves the page and its lists as they were.
     Bitmap32 picture = ReadPicture(fileName);
     auto* layer = ImgView->addLayer<BitmapLayer>();
-    const double hw = halveWide && picture.width() > 1600 ? picture.width() / 2.0 : picture.width();
-    const double hh = halveWide && picture.width() > 1600 ? picture.height() / 2.0 : picture.height();
+    const int times = halveWide && picture.width() > 1600 ? 1 : 2;
+    const QSize canvas = ImgView->canvasSize();
+    const PixelSize size = PlacedPictureSize(picture.width(), picture.height(), times,
+                                             canvas.width(), canvas.height());
+    const double hw = size.width / 2.0, hh = size.height / 2.0;
     layer->setBitmap(std::move(picture));
     layer->setDrawMode(BitmapLayer::DrawMode::Blend);
     // A selected frame stays on top of the new picture.
@@ -137,6 +144,7 @@ void TFrmPrinterMain::AddPicture(const QString& fileName, bool halveWide, bool t
                                    .split(QLatin1Char('/'), Qt::SkipEmptyParts);
     record.name = pieces.isEmpty() ? fileName : pieces.last();
     record.layer = layer;
+    record.times = times;
     {
         // The new picture is not in the page's records yet; it is selected below.
         const QSignalBlocker quiet(TeList_Map);
@@ -145,7 +153,6 @@ void TFrmPrinterMain::AddPicture(const QString& fileName, bool halveWide, bool t
         item->setCheckState(Qt::Unchecked);
         TeList_Map->setCurrentRow(TeList_Map->count() - 1);
     }
-    if (tickShow) TeChkBox_Show->setChecked(true);
 
     const QPointF p = PlacementPoint();
     layer->setScaled(true);
@@ -161,11 +168,11 @@ void TFrmPrinterMain::AddPicture(const QString& fileName, bool halveWide, bool t
     emit pageChanged();
 }
 
-void TFrmPrinterMain::AddListedPicture(const QString& fileName) { AddPicture(fileName, false, false); }
+void TFrmPrinterMain::AddListedPicture(const QString& fileName) { AddPicture(fileName, false); }
 
 void TFrmPrinterMain::AddSamplePicture(const QString& fileName) {
     BusyCursor busy;
-    AddPicture(fileName, true, true);
+    AddPicture(fileName, true);
 }
 
 void TFrmPrinterMain::ShowLayerBounds() {
@@ -290,7 +297,7 @@ void TFrmPrinterMain::Btn_OpenMapClick() {
                        "JPEG Image File (*.jpeg);;Bitmaps (*.bmp)"));
     if (file.isEmpty()) return;
     BusyCursor busy;
-    AddPicture(file, true, true);
+    AddPicture(file, true);
 }
 
 }  // namespace mv

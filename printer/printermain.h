@@ -37,9 +37,9 @@ struct PagePicture {
     BitmapLayer* layer = nullptr;
     bool shown = true;
     QSizeF firstSize;
-    // Quarter turns clockwise since the picture was added, 0 to 3: while odd, the bitmap
-    // lies across its first size.
-    int quarterTurns = 0;
+    // The multiple of its pixel size the picture was placed at (1 or 2) before the page's
+    // limit; "复原" places the bitmap as it now lies, turned or not, by the same rule.
+    int times = 2;
 };
 
 // A main window, so assistive tools see a window named by its caption, as the studio's.
@@ -191,8 +191,9 @@ class TFrmPrinterMain : public QMainWindow {
     void BuildUi();
     void BuildWebSheets();
     void StartPage(int width, int height);
-    // Adds one picture; halveWide: pictures over 1600 pixels wide keep their pixel size.
-    void AddPicture(const QString& fileName, bool halveWide, bool tickShow);
+    // Adds one picture at twice its pixel size, or with halveWide at its pixel size when over
+    // 1600 pixels wide; in either case no larger than the page allows.
+    void AddPicture(const QString& fileName, bool halveWide);
     QPointF PlacementPoint() const;
     void Reselect();
     // The edit boxes and status panel 3 describe the picture the panel acts on: the current

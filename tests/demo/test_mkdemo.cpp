@@ -86,9 +86,8 @@ struct SetCase {
     const char* base;
     int picW, picH, thumbW, thumbH;
     enum Kind { Frame, Sticker, Stamp } kind;
-    int keepL, keepT, keepR, keepB;  // frames: the picture-layer rectangle
-    int line;                        // a line whose name is checked
-    const char* name;                // its FName (UTF-8)
+    int line;          // a line whose name is checked
+    const char* name;  // its FName (UTF-8)
 };
 
 void PrintTo(const SetCase& c, std::ostream* os) { *os << c.base; }
@@ -161,7 +160,7 @@ TEST_P(TemplateSet, PicturesThumbnailsAndMasksDecodeAtTheirSizes) {
                 EXPECT_LE(Grey(mask, x, y), 16) << x << "," << y;
             continue;
         }
-        // The frame itself is opaque all along the edge of the canvas...
+        // The frame itself is opaque all along the edge of the canvas.
         for (auto [x, y] : {std::pair{1, 1},
                             {w / 2, 1},
                             {w - 2, 1},
@@ -171,29 +170,70 @@ TEST_P(TemplateSet, PicturesThumbnailsAndMasksDecodeAtTheirSizes) {
                             {w / 2, h - 2},
                             {w - 2, h - 2}})
             EXPECT_GE(Grey(mask, x, y), 230) << x << "," << y;
-        // ...and the picture shows through the window.
-        if (c.kind == SetCase::Frame) {
-            int worst = 0;
-            for (int y = c.keepT; y < c.keepB; ++y)
-                for (int x = c.keepL; x < c.keepR; ++x) worst = std::max(worst, Grey(mask, x, y));
-            EXPECT_LE(worst, 32) << "the picture-layer rectangle must stay open";
-        } else {
-            for (int y = h / 4; y < 3 * h / 4; ++y)
-                for (int x = w / 4; x < 3 * w / 4; ++x)
-                    ASSERT_LE(Grey(mask, x, y), 16) << x << "," << y;
-        }
     }
     EXPECT_EQ(distinct.size(), pics.size()) << "every item is its own picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, TemplateSet,
-    ::testing::Values(
-        SetCase{"MvFrameH", 1024, 768, 68, 51, SetCase::Frame, 112, 84, 916, 684, 1, "简约白框"},
-        SetCase{"MvFrameS", 768, 1024, 51, 68, SetCase::Frame, 84, 112, 684, 916, 11, "金玉满堂"},
-        SetCase{"MvStamp", 256, 256, 55, 55, SetCase::Stamp, 0, 0, 0, 0, 6, "福字印"},
-        SetCase{"MvSticker", 320, 240, 72, 54, SetCase::Sticker, 0, 0, 0, 0, 14, "好朋友"}),
+    ::testing::Values(SetCase{"MvFrameH", 1024, 768, 68, 51, SetCase::Frame, 1, "简约白框"},
+                      SetCase{"MvFrameS", 768, 1024, 51, 68, SetCase::Frame, 11, "金玉满堂"},
+                      SetCase{"MvStamp", 256, 256, 55, 55, SetCase::Stamp, 6, "福字印"},
+                      SetCase{"MvSticker", 320, 240, 72, 54, SetCase::Sticker, 14, "好朋友"}),
     [](const auto& info) { return std::string(info.param.base); });
+
+// Where a frame opens, the photo under it must show, never the white canvas: the window lies
+// inside what the photo covers, kOverlap in from its edge, and the border covers the rest.
+// Frames are stretched to the canvas like the photo's place, so this holds on every screen.
+constexpr int kOverlap = 8;
+
+struct WindowCase {
+    const char* base;
+    int left, top, right, bottom;  // what the photo under the frame covers
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.base; }
+
+class FrameWindow : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(FrameWindow, OpensOnlyOverThePhotoAndCoversItsEdge) {
+    const WindowCase& c = GetParam();
+    const auto masks = ReadContainer(Out(std::string("Data/") + c.base + "_M.vlix"));
+    ASSERT_FALSE(masks.empty());
+    // Inside the photo shrunk by `in` on every side.
+    auto inside = [&](int x, int y, int in) {
+        return x >= c.left + in && x < c.right - in && y >= c.top + in && y < c.bottom - in;
+    };
+    const int quarterW = (c.right - c.left) / 4, quarterH = (c.bottom - c.top) / 4;
+    for (size_t i = 0; i < masks.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i + 1));
+        const mv::Bitmap24 mask = mv::DecodeJpeg(masks[i].data.data(), masks[i].data.size());
+        std::string opensBeyond, edgeShows, middleHidden;  // the first pixel of each fault
+        auto note = [](std::string& first, int x, int y, int grey) {
+            if (first.empty())
+                first = std::to_string(x) + "," + std::to_string(y) + " = " + std::to_string(grey);
+        };
+        for (int y = 0; y < mask.height(); ++y)
+            for (int x = 0; x < mask.width(); ++x) {
+                const int g = Grey(mask, x, y);
+                if (g < 128 && !inside(x, y, kOverlap)) note(opensBeyond, x, y, g);
+                if (g < 224 && !inside(x, y, kOverlap / 2)) note(edgeShows, x, y, g);
+                if (g > 16 && x >= c.left + quarterW && x < c.right - quarterW &&
+                    y >= c.top + quarterH && y < c.bottom - quarterH)
+                    note(middleHidden, x, y, g);
+            }
+        EXPECT_EQ(opensBeyond, "") << "the window reaches the photo's edge band or beyond";
+        EXPECT_EQ(edgeShows, "") << "the border leaves the photo's edge uncovered";
+        EXPECT_EQ(middleHidden, "") << "the photo's middle is hidden";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, FrameWindow,
+                         ::testing::Values(WindowCase{"MvFrameH", 112, 84, 916, 684},
+                                           WindowCase{"MvFrameS", 84, 112, 684, 916},
+                                           // The camera picture fills the sticker.
+                                           WindowCase{"MvSticker", 0, 0, 320, 240}),
+                         [](const auto& info) { return std::string(info.param.base); });
 
 TEST(DemoEffects, IndexNamesTheTwentyEightEffectsInOrder) {
     const auto index = ReadContainer(Out("System/MvEffectDll.Dll"));

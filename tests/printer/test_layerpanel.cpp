@@ -159,6 +159,43 @@ TEST_F(PanelTest, RestoreAfterTurnsKeepsTheBitmapsProportions) {
     }
 }
 
+// "复原" gives the first placement's size, which fits the 3975 x 2887 page; after a quarter
+// turn it is the turned picture that must fit.
+TEST_F(PanelTest, RestoreFitsThePageAlsoAfterATurn) {
+    TFrmPrinterMain& f = ThreePictures();
+    const struct {
+        int w, h;
+        bool listed;  // else added like an opened picture: its pixel size when over 1600 wide
+        QSizeF first, turned;
+    } cases[] = {
+        {320, 240, true, {640, 480}, {480, 640}},
+        {1900, 1000, true, {3800, 2000}, {1519, 2887}},
+        {2400, 1600, true, {3975, 2650}, {1925, 2887}},
+        {4000, 1000, false, {3975, 994}, {722, 2887}},
+    };
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("p%1x%2.jpg").arg(c.w).arg(c.h);
+        SCOPED_TRACE(name.toStdString());
+        WriteJpeg(Path(name), c.w, c.h, 0x336699);
+        if (c.listed)
+            f.AddListedPicture(name);
+        else
+            f.AddSamplePicture(name);
+        const int i = static_cast<int>(f.Pictures().size()) - 1;
+        ASSERT_EQ(f.CurrentIndex(), i);
+        EXPECT_EQ(Rect(i).size(), c.first);
+        EXPECT_EQ(f.Pictures()[i].firstSize, c.first);
+        SetRect(i, QRectF(10, 10, 50, 60));
+        Click("TeButton2");
+        EXPECT_EQ(Rect(i), QRectF(QPointF(1987, 1443), c.first));
+        Click("TeButton3");
+        Click("TeButton2");
+        EXPECT_EQ(Rect(i), QRectF(QPointF(1987, 1443), c.turned));
+        EXPECT_EQ(f.Ed_Map_W->text(), QString::number(c.turned.width()));
+        EXPECT_EQ(f.Ed_Map_H->text(), QString::number(c.turned.height()));
+    }
+}
+
 TEST_F(PanelTest, AlignmentMovesTickedShownOthersOnly) {
     TFrmPrinterMain& f = ThreePictures();
     WriteBmp(Path("d.bmp"), 30, 20, 0xFFFF00);

@@ -34,6 +34,9 @@ TEST_F(PageTest, PlacementSizesAndFirstSizes) {
     WriteJpeg(Path("small.jpg"), 320, 240, 0x808080);
     WriteJpeg(Path("w1600.jpg"), 1600, 20, 0x808080);
     WriteJpeg(Path("w1601.jpg"), 1601, 20, 0x808080);
+    WriteJpeg(Path("photo.jpg"), 2400, 1600, 0x808080);
+    WriteJpeg(Path("tall.jpg"), 100, 1444, 0x808080);
+    WriteJpeg(Path("w4000.jpg"), 4000, 1000, 0x808080);
     TFrmPrinterMain& f = EmptyPage();
     struct {
         const char* file;
@@ -45,6 +48,10 @@ TEST_F(PageTest, PlacementSizesAndFirstSizes) {
         {"w1601.jpg", true, Centred(1601, 20), {3202, 40}},
         {"w1600.jpg", false, Centred(1600, 20), {3200, 40}},
         {"w1601.jpg", false, Centred(800.5, 10), {1601, 20}},
+        // Larger than the 3975 x 2887 page: as large as fits, proportions kept.
+        {"photo.jpg", true, Centred(1987.5, 1325), {3975, 2650}},
+        {"tall.jpg", true, Centred(100, 1443.5), {200, 2887}},
+        {"w4000.jpg", false, Centred(1987.5, 497), {3975, 994}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -91,6 +98,21 @@ TEST_F(PageTest, PhotosStoredOnTheirSideAreUprightLayers) {
                 << "quarter " << qx << "," << qy << std::hex << ": " << px;
         }
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+TEST_F(PageTest, ShowBoxTellsTheListedPictureShowsFromTheStart) {
+    WriteJpeg(Path("a.jpg"), 30, 20, 0x808080);
+    WriteJpeg(Path("b.jpg"), 30, 20, 0x404040);
+    WriteList("Skin=0\r\nTemp=0\r\na.jpg\r\nb.jpg\r\n");
+    TFrmPrinterMain& f = Start({"OpenList.txt"});
+    ASSERT_EQ(f.Pictures().size(), 2u);
+    Layer* b = f.Pictures()[1].layer;
+    ASSERT_EQ(f.CurrentLayer(), b);
+    EXPECT_TRUE(f.TeChkBox_Show->isChecked());
+    f.TeChkBox_Show->click();
+    EXPECT_FALSE(f.Pictures()[1].shown);
+    EXPECT_FALSE(b->visible());
+    EXPECT_EQ(f.CurrentLayer(), nullptr);
 }
 
 TEST_F(PageTest, CtrlResizesAboutTheCentreWithAFourPixelFloor) {

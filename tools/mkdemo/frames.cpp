@@ -12,11 +12,17 @@ namespace demo {
 
 namespace {
 
+// How far a frame's border reaches over the picture's edge, in frame pixels: enough that no
+// canvas shows between them once the frame and the picture are carried over to a screen.
+constexpr int kOverlap = 8;
+
 struct Ctx {
     int w = 0, h = 0;
-    float u = 1.f;  // one pixel of a 768-high landscape frame
-    QRectF keep;    // must stay open
-    QRectF win;     // the usual window: keep plus a little slack
+    float u = 1.f;   // one pixel of a 768-high landscape frame
+    QRectF keep;     // where the picture goes (stickers: the middle the designs keep clear)
+    QRectF win;      // the usual window: inside the picture, its edge under the border
+    QRectF skip;     // inside every design's window: left unpainted
+    QRectF picture;  // what the picture under the frame covers
     int variant = 0;
     uint32_t seed = 1;
     bool tall() const { return h > w; }
@@ -29,11 +35,17 @@ struct Design {
     float (*draw)(QImage& layer, const Ctx& c);
 };
 
-// Fills a frame's layer; the open rectangle is left out, the window takes it anyway.
+// Fills a frame's layer but for `skip`, which must lie inside the window.
+template <typename Fn>
+void FillAround(QImage& layer, const QRectF& skip, Fn&& fn) {
+    layer.fill(Qt::transparent);
+    FillPixels(layer, fn, skip.toAlignedRect());
+}
+
+// Fills a frame's layer; the middle is left out, the window takes it anyway.
 template <typename Fn>
 void Fill(QImage& layer, const Ctx& c, Fn&& fn) {
-    layer.fill(Qt::transparent);
-    FillPixels(layer, fn, c.keep.toAlignedRect().adjusted(3, 3, -3, -3));
+    FillAround(layer, c.skip, std::forward<Fn>(fn));
 }
 
 QPainterPath RoundRect(const QRectF& r, float radius) {
@@ -173,22 +185,23 @@ float VelvetOval(QImage& layer, const Ctx& c) {
     const CoarseField field(c.w, c.h, 4, [&](float x, float y) {
         return Fbm2(x / (90.f * c.u), y / (90.f * c.u), 3, c.seed);
     });
-    Fill(layer, c, [&](int x, int y) {
-        const float n = field.at(x, y);
+    // The oval fits the window; the rectangle it holds is left unpainted.
+    const float n = 4.f, f = std::pow(2.f, 1.f / n);
+    const float a = c.win.width() / 2, b = c.win.height() / 2;
+    const QPointF ctr = c.win.center();
+    const QRectF held(ctr.x() - a / f, ctr.y() - b / f, 2 * a / f, 2 * b / f);
+    FillAround(layer, held.adjusted(3, 3, -3, -3), [&](int x, int y) {
+        const float nap = field.at(x, y);
         const float fine = Noise2(x / (1.5f * c.u), y / (1.5f * c.u), c.seed + 3) - 0.5f;
         // A faint damask lattice.
         const float dx = std::fmod(x / c.u + 1000.f, 64.f) - 32.f,
                     dy = std::fmod(y / c.u + 1000.f, 64.f) - 32.f;
         const float motif = Smooth(20.f, 14.f, std::fabs(dx) + std::fabs(dy)) *
                             Smooth(8.f, 12.f, std::fabs(dx) + std::fabs(dy));
-        return Shade(base, 0.75f + 0.5f * n + 0.06f * fine + 0.12f * motif);
+        return Shade(base, 0.75f + 0.5f * nap + 0.06f * fine + 0.12f * motif);
     });
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
-    const float n = 4.f, f = std::pow(2.f, 1.f / n);
-    const float slack = 8.f * c.u;
-    const float a = (c.keep.width() / 2 + slack) * f, b = (c.keep.height() / 2 + slack) * f;
-    const QPointF ctr = c.centre();
     // Inner shadow of the velvet around the opening.
     for (int i = 0; i < 8; ++i) {
         p.setPen(QPen(QColor(0, 0, 0, 22), 3.f * c.u));
@@ -295,7 +308,12 @@ float MarbleArch(QImage& layer, const Ctx& c) {
     const CoarseField clouds(c.w, c.h, 2, [&](float x, float y) {
         return Fbm2(x / (50.f * c.u), y / (50.f * c.u), 4, c.seed + 5);
     });
-    Fill(layer, c, [&](int x, int y) {
+    const QRectF w = c.win;
+    // The arch's crown touches the window's top; its shoulders are lower, on the window's sides.
+    const float apex = w.top(), rise = c.keep.top() - 36.f * c.u;
+    QRectF underArch = c.skip;
+    underArch.setTop(apex + rise + 3 * c.u);
+    FillAround(layer, underArch, [&](int x, int y) {
         const float t = 0.5f + 0.5f * std::sin(phase.at(x, y) * kPi);
         const float k = 1.f - t, k3 = k * k * k, k10 = k3 * k3 * k3 * k;
         const float veins = (k10 * 0.55f + k3 * 0.15f) * (sand ? 0.35f : 1.f);
@@ -305,11 +323,9 @@ float MarbleArch(QImage& layer, const Ctx& c) {
     });
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF w = c.win;
-    const float apex = 22.f * c.u;
     const float hw = w.width() / 2, a = hw * 1.3f;
     const float k = std::sqrt(1.f - (hw / a) * (hw / a));
-    const float b = (w.top() - apex) / (1.f - k), cy = apex + b;
+    const float b = rise / (1.f - k), cy = apex + b;
     QPolygonF arch;
     for (int i = 0; i <= 120; ++i) {
         const float x = w.left() + w.width() * i / 120.f;
@@ -349,7 +365,8 @@ float MarbleArch(QImage& layer, const Ctx& c) {
     Cut(p, window);
     const QPointF top(w.center().x(), apex);
     QPolygonF key;
-    key << QPointF(top.x() - 24 * c.u, 0) << QPointF(top.x() + 24 * c.u, 0)
+    key << QPointF(top.x() - 24 * c.u, apex - 22 * c.u)
+        << QPointF(top.x() + 24 * c.u, apex - 22 * c.u)
         << QPointF(top.x() + 17 * c.u, apex + 8 * c.u)
         << QPointF(top.x() - 17 * c.u, apex + 8 * c.u);
     QLinearGradient kg(top.x() - 24 * c.u, 0, top.x() + 24 * c.u, 0);
@@ -439,7 +456,8 @@ float TornPaper(QImage& layer, const Ctx& c) {
     p.setClipPath(white);
     p.drawImage(0, 0, paper);
     p.restore();
-    Cut(p, TornRect(c.win.adjusted(-5 * c.u, -5 * c.u, 5 * c.u, 5 * c.u), 4 * c.u, 3 * c.u,
+    // The torn edge wanders up to 1.4 times its amplitude: it stays within the window.
+    Cut(p, TornRect(c.win.adjusted(6 * c.u, 6 * c.u, -6 * c.u, -6 * c.u), 4 * c.u, 3 * c.u,
                     c.seed + 20));
     // Tape across two corners, kept clear of the picture.
     auto tape = [&](QPointF centre, float angle) {
@@ -712,9 +730,7 @@ float NightSky(QImage& layer, const Ctx& c) {
         p.setBrush(glow);
         QPainterPath gp;
         gp.addEllipse(mc, mr * 2.2f, mr * 2.2f);
-        QPainterPath keepPath;
-        keepPath.addRect(c.keep);
-        p.drawPath(gp.subtracted(keepPath));
+        p.drawPath(gp.subtracted(RoundRect(c.win, 26 * c.u)));
         QPainterPath moon;
         moon.addEllipse(mc, mr, mr);
         QPainterPath bite;
@@ -997,7 +1013,7 @@ float Snow(QImage& layer, const Ctx& c) {
             QRectF(0, c.win.bottom() + 18 * c.u, c.w - 30 * c.u, c.h - c.win.bottom() - 18 * c.u),
             Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("圣诞快乐"));
     }
-    Cut(p, TornRect(c.win.adjusted(-4 * c.u, -4 * c.u, 4 * c.u, 4 * c.u), 4 * c.u, 4 * c.u,
+    Cut(p, TornRect(c.win.adjusted(6 * c.u, 6 * c.u, -6 * c.u, -6 * c.u), 4 * c.u, 4 * c.u,
                     c.seed + 4));
     return 3.f * c.u;
 }
@@ -1465,20 +1481,21 @@ PictureAndMask Render(float (*draw)(QImage&, const Ctx&), const Ctx& c, const ch
     layer.fill(Qt::transparent);
     const float soften = draw(layer, c);
     PictureAndMask pm = SplitLayer(layer, soften);
-    // The studio puts the picture into the open rectangle: a frame must not hide it.
-    const QRect k = c.keep.toAlignedRect().intersected(QRect(0, 0, c.w, c.h));
-    int worst = 0;
-    QPoint at;
-    for (int y = k.top(); y <= k.bottom(); ++y) {
+    // The border covers the picture's edge: nothing opens outside the picture less the
+    // overlap, and the canvas beyond the picture stays hidden.
+    const QRect picture = c.picture.toAlignedRect();
+    const QRect inner = picture.adjusted(kOverlap, kOverlap, -kOverlap, -kOverlap);
+    for (int y = 0; y < c.h; ++y) {
         const uchar* m = pm.mask.constScanLine(y);
-        for (int x = k.left(); x <= k.right(); ++x)
-            if (m[x] > worst) worst = m[x], at = QPoint(x, y);
+        for (int x = 0; x < c.w; ++x) {
+            const bool opens = m[x] < 128 && !inner.contains(x, y);
+            if (opens || (m[x] < 250 && !picture.contains(x, y)))
+                throw std::logic_error(std::string("frame \"") + name +
+                                       "\" leaves the picture's edge open (mask " +
+                                       std::to_string(m[x]) + " at " + std::to_string(x) + "," +
+                                       std::to_string(y) + ")");
+        }
     }
-    if (worst > 40)
-        throw std::logic_error(std::string("frame \"") + name +
-                               "\" covers the picture area (mask " + std::to_string(worst) +
-                               " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) +
-                               ")");
     return pm;
 }
 
@@ -1496,14 +1513,14 @@ QSize FrameSize(FrameKind kind) {
     return {};
 }
 
-QRectF KeepOpenRect(FrameKind kind) {
+QRectF PictureRect(FrameKind kind) {
     switch (kind) {
         case FrameKind::Landscape:
             return QRectF(QPointF(112, 84), QPointF(916, 684));
         case FrameKind::Portrait:
             return QRectF(QPointF(84, 112), QPointF(684, 916));
         case FrameKind::Sticker:
-            return QRectF(QPointF(44, 34), QPointF(276, 206));
+            return QRectF(0, 0, 320, 240);
     }
     return {};
 }
@@ -1513,12 +1530,15 @@ std::vector<FrameItem> MakeFrames(FrameKind kind) {
     Ctx c;
     c.w = size.width();
     c.h = size.height();
-    c.keep = KeepOpenRect(kind);
+    c.picture = PictureRect(kind);
     std::vector<FrameItem> out;
     if (kind == FrameKind::Sticker) {
+        // The camera picture fills the sticker; the designs open a window in its middle.
         c.u = c.h / 240.f;
+        c.keep = QRectF(QPointF(44, 34), QPointF(276, 206));
         const float slack = 8.f * c.u;
         c.win = c.keep.adjusted(-slack, -slack, slack, slack);
+        c.skip = c.keep.adjusted(3, 3, -3, -3);
         for (int i = 0; i < 14; ++i) {
             const StickerDesign& d = kStickerDesigns[i];
             Ctx ci = c;
@@ -1531,8 +1551,10 @@ std::vector<FrameItem> MakeFrames(FrameKind kind) {
         return out;
     }
     c.u = std::min<float>(c.w, c.h) / 768.f;
-    const float slack = 14.f * c.u;
-    c.win = c.keep.adjusted(-slack, -slack, slack, slack);
+    c.keep = c.picture;
+    c.win = c.keep.adjusted(kOverlap, kOverlap, -kOverlap, -kOverlap);
+    // Deep enough in for the roundest corner and the most ragged edge of a window.
+    c.skip = c.win.adjusted(12 * c.u, 12 * c.u, -12 * c.u, -12 * c.u);
     c.variant = kind == FrameKind::Portrait ? 1 : 0;
     for (int i = 0; i < 14; ++i) {
         const Design& d = kFrameDesigns[i];

@@ -14,15 +14,17 @@ enum class FrameKind { Landscape, Portrait, Sticker };
 
 // Canvas size of a kind: 1024 x 768, 768 x 1024, 320 x 240.
 QSize FrameSize(FrameKind kind);
-// The rectangle every frame of the kind leaves open: where the studio puts the picture.
-QRectF KeepOpenRect(FrameKind kind);
+// What the picture under a frame of the kind covers: where the studio puts a photo on the
+// 1024 x 768 canvas (turned for portrait), and the whole sticker for the camera picture.
+QRectF PictureRect(FrameKind kind);
 
 struct FrameItem {
     QString name;
     PictureAndMask art;
 };
 
-// The 14 frames of a kind. Throws std::logic_error when a design covers the open rectangle.
+// The 14 frames of a kind. Throws std::logic_error when a design's window reaches the
+// picture's edge or beyond.
 std::vector<FrameItem> MakeFrames(FrameKind kind);
 
 }  // namespace demo
