@@ -281,6 +281,11 @@ std::vector<uint8_t> BmpHeaders(int width, int height, int bits, std::size_t ima
 
 std::string ErrnoText() { return std::strerror(errno); }
 
+// "Cannot open file "name". No such file or directory", carrying the error number.
+[[noreturn]] void ThrowFileError(const char* what, const std::string& fileName, int err) {
+    throw FileError(std::string(what) + " \"" + fileName + "\". " + std::strerror(err), err);
+}
+
 // A file written under a temporary name beside the target and renamed over it by Commit();
 // dropped unless committed, so a failure never leaves an empty or partial target.
 class AtomicFile {
@@ -290,7 +295,7 @@ public:
         temp_ = fileName + ".tmp" + std::to_string(::getpid()) + "_" +
                 std::to_string(counter.fetch_add(1));
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0) throw FileError("Cannot create file \"" + fileName + "\". " + ErrnoText());
+        if (fd_ < 0) ThrowFileError("Cannot create file", fileName, errno);
     }
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -434,18 +439,18 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // A regular file opened for reading; FileError naming it otherwise.
 FilePtr OpenRegularFile(const std::string& fileName) {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FileError("Cannot open file \"" + fileName + "\". " + ErrnoText());
+    if (fd < 0) ThrowFileError("Cannot open file", fileName, errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const std::string why = S_ISDIR(st.st_mode) ? "Is a directory" : ErrnoText();
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
-        throw FileError("Cannot read file \"" + fileName + "\". " + why);
+        ThrowFileError("Cannot read file", fileName, err);
     }
     FilePtr file(::fdopen(fd, "rb"));
     if (!file) {
-        const std::string why = ErrnoText();
+        const int err = errno;
         ::close(fd);
-        throw FileError("Cannot read file \"" + fileName + "\". " + why);
+        ThrowFileError("Cannot read file", fileName, err);
     }
     std::setvbuf(file.get(), nullptr, _IOFBF, std::size_t{1} << 16);
     return file;
@@ -598,22 +603,20 @@ ScaledPicture ReadPictureFileScaled(const std::string& fileName, int minWidth, i
 
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FileError("Cannot open file \"" + fileName + "\". " + ErrnoText());
+    if (fd < 0) ThrowFileError("Cannot open file", fileName, errno);
     struct FdCloser {
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        throw FileError("Cannot read file \"" + fileName + "\". " +
-                        (S_ISDIR(st.st_mode) ? std::string("Is a directory") : ErrnoText()));
-    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        ThrowFileError("Cannot read file", fileName, S_ISDIR(st.st_mode) ? EISDIR : errno);
     std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw FileError("Cannot read file \"" + fileName + "\". " + ErrnoText());
+        if (got < 0) ThrowFileError("Cannot read file", fileName, errno);
         if (got == 0) break;  // shrank meanwhile
         done += static_cast<std::size_t>(got);
     }

@@ -20,10 +20,16 @@ private:
     long long index_;
 };
 
-// File open/create/read failures; the message names the file.
+// File open/create/read failures; the message names the file. code is the system's error
+// number (errno) when the system gave one, else 0: messages to the user say the common
+// causes in their own words.
 class FileError : public Error {
 public:
-    using Error::Error;
+    explicit FileError(const std::string& what, int code = 0) : Error(what), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
 };
 
 // A container, JPEG or BMP file whose content is not acceptable.

@@ -142,14 +142,15 @@ bool IsSetting(std::string_view line) {
            digits.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The whole number after a header line's "="; false with the reason when there is none.
-bool HeaderValue(std::string_view line, int& value, std::string& error) {
+// The whole number after a header line's "="; false with the fault noted when there is none.
+bool HeaderValue(std::string_view line, int& value, HandOffList& list) {
     const std::string_view digits = ValueOf(line);
     const char* end = digits.data() + digits.size();
     const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
     if (digits.empty() || ec != std::errc() || ptr != end) {
-        error = std::string("'").append(line).append("': '").append(digits).append(
-            "' is not a valid integer value");
+        list.headerFault = HeaderFault::NotWholeNumber;
+        list.headerLine = line;
+        list.headerValue = digits;
         return false;
     }
     return true;
@@ -186,8 +187,7 @@ HandOffList ParseHandOffList(std::string_view text) {
     if (headerLines == 2) {
         int skin = -1, hue = -1;
         first = 2;
-        if (HeaderValue(lines[0].text, skin, list.headerError) &&
-            HeaderValue(lines[1].text, hue, list.headerError)) {
+        if (HeaderValue(lines[0].text, skin, list) && HeaderValue(lines[1].text, hue, list)) {
             list.skinIndex = skin;
             list.skinHue = hue;
             const bool own = NameOf(lines[0].text) == "Skin" && NameOf(lines[1].text) == "Temp";
@@ -200,15 +200,14 @@ HandOffList ParseHandOffList(std::string_view text) {
         list.kind = HandOffKind::BadHeader;
         const Line& header = IsHeaderLine(lines[0].text) ? lines[0] : lines[1];
         int value;
-        if (HeaderValue(header.text, value, list.headerError)) {
-            list.headerError = std::string("'").append(header.text).append(
-                "' stands alone, two header lines are needed (Skin=, Temp=)");
+        if (HeaderValue(header.text, value, list)) {
+            list.headerFault = HeaderFault::StandsAlone;
+            list.headerLine = header.text;
         }
         for (std::size_t i = 0; i < head; ++i) {
             if (&lines[i] == &header) continue;
             if (IsSetting(lines[i].text))
-                list.headerError += std::string("; '").append(lines[i].text).append(
-                    "' is not a header line");
+                list.strayLine = lines[i].text;
             else
                 list.pictures.emplace_back(lines[i].text);
         }
@@ -229,20 +228,22 @@ HandOffList ParseHandOffList(std::string_view text) {
 std::string LocateListedPicture(const std::string& line, const std::string& baseFolder,
                                 const std::string& listFolder) {
     namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path base =
+        fs::absolute(baseFolder.empty() ? fs::path(".") : fs::path(baseFolder), ec);
+    if (listFolder.empty()) return (base / line).string();
     const std::string trimmed = line.substr(0, line.find_last_not_of(" \t\r") + 1);
-    const fs::path base(baseFolder);
-    for (const std::string* name : {&line, &trimmed})
-        if (!name->empty() && NamesFile(base / *name)) return *name;
-    if (fs::path(line).is_absolute()) return line;
-    for (const std::string* name : {&line, &trimmed}) {
-        if (name->empty()) continue;
-        const fs::path beside = fs::path(listFolder) / *name;
-        if (NamesFile(base / beside)) return beside.string();
-    }
-    return line;
+    const fs::path folders[] = {fs::absolute(listFolder, ec), base};
+    // An absolute line ignores the folder it is joined to: one round is enough.
+    const std::size_t rounds = fs::path(line).is_absolute() ? 1 : 2;
+    for (std::size_t i = 0; i < rounds; ++i)
+        for (const std::string* name : {&line, &trimmed})
+            if (!name->empty() && NamesFile(folders[i] / *name))
+                return (folders[i] / *name).string();
+    return (folders[0] / line).string();
 }
 
-HandOffList ReadHandOffList(const std::string& fileName, const std::string& baseFolder) {
+HandOffList ReadHandOffList(const std::string& fileName) {
     using Reason = HandOffListRefused::Reason;
     const std::string tooLarge = fileName + ": larger than " +
                                  std::to_string(kMaxHandOffListBytes) +
@@ -253,20 +254,12 @@ HandOffList ReadHandOffList(const std::string& fileName, const std::string& base
     if (!ec && size > kMaxHandOffListBytes) throw HandOffListRefused(Reason::TooLarge, tooLarge);
     const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
     if (bytes.size() > kMaxHandOffListBytes) throw HandOffListRefused(Reason::TooLarge, tooLarge);
-    HandOffList list;
     try {
-        list = ParseHandOffList(
+        return ParseHandOffList(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (const HandOffListRefused& e) {
         throw HandOffListRefused(e.reason(), fileName + ": " + e.what());
     }
-    if (list.kind == HandOffKind::Studio) return list;
-    // Where the list was opened from: a relative name is relative to the current folder,
-    // whatever the lines resolve against.
-    const std::string listFolder = std::filesystem::absolute(fileName, ec).parent_path().string();
-    for (std::string& picture : list.pictures)
-        picture = LocateListedPicture(picture, baseFolder, listFolder);
-    return list;
 }
 
 void WriteHandOffList(const std::string& fileName, int skinIndex, int skinHue,

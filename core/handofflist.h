@@ -21,7 +21,7 @@ enum class HandOffKind {
     // the file is the user's.
     OtherHeader,
     // A Skin or Temp line without its whole number or without the other one: no skin values,
-    // headerError says why.
+    // headerFault says why.
     BadHeader,
     // No Skin or Temp line: a list of pictures written by hand, every line a picture.
     Pictures,
@@ -30,12 +30,22 @@ enum class HandOffKind {
     Settings,
 };
 
+// Why a BadHeader list gives no skin values.
+enum class HeaderFault {
+    None,
+    NotWholeNumber,  // headerLine has no whole number after its "=": headerValue is there
+    StandsAlone,     // headerLine is the only Skin or Temp line of the first two
+};
+
 struct HandOffList {
     HandOffKind kind = HandOffKind::Pictures;
     // From the header of Studio and OtherHeader; -1 otherwise.
     int skinIndex = -1;
     int skinHue = -1;
-    std::string headerError;  // BadHeader: the header line at fault and why
+    HeaderFault headerFault = HeaderFault::None;
+    std::string headerLine;   // BadHeader: the header line at fault
+    std::string headerValue;  // NotWholeNumber: the text after its "="
+    std::string strayLine;    // BadHeader: a setting beside the lone header line, if any
     std::string setting;      // Settings: the line that makes the file a settings file
     int settingLine = 0;      // its number in the file, from 1
     // In file order, blank lines left out: lines 1 and 2 too when they are neither header
@@ -65,17 +75,17 @@ private:
 HandOffList ParseHandOffList(std::string_view text);
 // Throws mv::FileError naming the file when it cannot be read, and HandOffListRefused
 // naming it when it is larger than kMaxHandOffListBytes (checked before reading) or is
-// refused by ParseHandOffList.
-// Picture lines resolve against baseFolder (the current folder when empty). The studio's
-// own list is taken as written; in any other list a line that names no file is looked up
-// by LocateListedPicture.
-HandOffList ReadHandOffList(const std::string& fileName, const std::string& baseFolder = {});
+// refused by ParseHandOffList. The picture lines come as written: LocateListedPicture
+// resolves them.
+HandOffList ReadHandOffList(const std::string& fileName);
 
-// Where a line of a list written by hand finds its picture, tried in this order: the line
-// as written, then without its trailing blanks and carriage returns, each against
-// baseFolder; for a relative line, the same two in listFolder. Paths found against
-// baseFolder come back as written or trimmed (still relative to it), those in listFolder
-// joined to it; the line unchanged when none names a file.
+// The absolute path of the picture a list's line names. baseFolder is the folder the print
+// program was started in (the current folder when empty). The studio's hand-off (listFolder
+// empty) is taken as written against baseFolder. Any other list was written by hand, often
+// beside its pictures: a relative line is looked up in listFolder first, then in baseFolder,
+// each with the line as written, then without its trailing blanks and carriage returns; an
+// absolute line as written, then trimmed. A line that names no file in any of them resolves
+// as written against the first folder tried.
 std::string LocateListedPicture(const std::string& line, const std::string& baseFolder,
                                 const std::string& listFolder);
 

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;  // not text: nothing of it is read
     }
     const bool header = list.kind == Kind::Studio || list.kind == Kind::OtherHeader;
-    FUZZ_CHECK(list.headerError.empty() == (list.kind != Kind::BadHeader));
+    FUZZ_CHECK((list.headerFault == mv::HeaderFault::None) == (list.kind != Kind::BadHeader));
     FUZZ_CHECK(list.setting.empty() == (list.kind != Kind::Settings));
     FUZZ_CHECK((list.settingLine > 0) == (list.kind == Kind::Settings));
     if (!header) FUZZ_CHECK(list.skinIndex == -1 && list.skinHue == -1);

@@ -56,7 +56,7 @@ int MessageBox::information(QWidget* parent, const QString& text) {
 
 void MessageBox::setHook(Hook hook) { CurrentHook() = std::move(hook); }
 
-QString FileListMessage(const QString& lead, const QStringList& entries) {
+QString FileListMessage(const QString& lead, const QList<ListedFile>& entries) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->availableGeometry().width() : 800;
     // The box wraps its text at half the screen, 500 pixels at most; less its margins.
@@ -68,8 +68,28 @@ QString FileListMessage(const QString& lead, const QStringList& entries) {
     QStringList out;
     if (!lead.isEmpty())
         for (const QString& line : lead.split(QLatin1Char('\n'))) out << cut(line, 3);
+    // The name and the reason tell the user what to do: only the folder gives way.
+    auto entry = [&](const ListedFile& file) {
+        // A line break in a name would split the entry; other blanks are the name's own.
+        QString path = file.path;
+        for (QChar& c : path)
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
+        const QString tail = QStringLiteral("：") + file.reason.simplified();
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/')) + 1;
+        QString folder = path.left(slash);
+        const QString name = path.mid(slash);
+        // Half a line at least, so that a long reason still leaves the folder's ends.
+        const int room =
+            std::max(lineWidth - metrics.horizontalAdvance(name + tail), lineWidth / 2);
+        if (slash > 1 && metrics.horizontalAdvance(folder) > room) {
+            folder = metrics.elidedText(folder.chopped(1), Qt::ElideMiddle,
+                                        room - metrics.horizontalAdvance(QStringLiteral("/"))) +
+                     QLatin1Char('/');
+        }
+        return folder + name + tail;
+    };
     const int shown = std::min<int>(static_cast<int>(entries.size()), kListedFiles);
-    for (int i = 0; i < shown; ++i) out << cut(entries[i], 1);
+    for (int i = 0; i < shown; ++i) out << entry(entries[i]);
     if (entries.size() > shown)
         out << QStringLiteral("……另有 %1 个文件无法读取").arg(entries.size() - shown);
     return out.join(QLatin1Char('\n'));

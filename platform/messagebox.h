@@ -28,9 +28,16 @@ class MessageBox {
 // Files a box names at most; the rest are counted.
 inline constexpr int kListedFiles = 10;
 
-// The text of a box that lists files: the lead, then at most kListedFiles entries (a file
-// with its reason) each cut in the middle to one line of the box, then how many more there
-// are. Lead lines are cut to three lines each, so the box always fits on the screen.
-QString FileListMessage(const QString& lead, const QStringList& entries);
+// A file a box names, and why it is named.
+struct ListedFile {
+    QString path;
+    QString reason;
+};
+
+// The text of a box that lists files: the lead, then at most kListedFiles entries, then how
+// many more there are. An entry shows the file's name and its reason whole; only the folder
+// before the name is cut in the middle, so that the entry fits one line of the box where it
+// can. Lead lines are cut to three lines each, so the box fits on the screen.
+QString FileListMessage(const QString& lead, const QList<ListedFile>& entries);
 
 }  // namespace mv

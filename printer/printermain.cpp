@@ -2,9 +2,13 @@
 // pictures, skin and the program's record.
 #include "printer/printermain.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
@@ -21,6 +25,7 @@
 #include "platform/programrecord.h"
 #include "platform/screeninfo.h"
 #include "platform/skin.h"
+#include "platform/studiohandoff.h"
 #include "platform/theme.h"
 
 namespace mv {
@@ -101,6 +106,57 @@ void TFrmPrinterMain::ShowPrinterStatus() {
     TeSatBar_Panel2->setStyleSheet(QStringLiteral("color: red;"));
 }
 
+namespace {
+
+QString RefusalReason(HandOffListRefused::Reason reason) {
+    switch (reason) {
+        case HandOffListRefused::Reason::ZeroByte: return QStringLiteral("其中有零字节，是二进制文件");
+        case HandOffListRefused::Reason::NotText: return QStringLiteral("它不是 UTF-8 文本");
+        case HandOffListRefused::Reason::TooLarge: break;
+    }
+    return QStringLiteral("它大于 %1 MB，打印列表不会这么大").arg(kMaxHandOffListBytes >> 20);
+}
+
+// Why the file fileName could not be read: the common causes in the user's words, the
+// system's own after them.
+QString FailureReason(const std::exception& e, const std::string& fileName) {
+    QString said;
+    QString system = QString::fromUtf8(e.what());
+    if (const auto* file = dynamic_cast<const FileError*>(&e)) {
+        if (file->code()) system = QString::fromLocal8Bit(std::strerror(file->code()));
+        switch (file->code()) {
+            case ENOENT:
+            case ENOTDIR: said = QStringLiteral("文件不存在"); break;
+            case EACCES:
+            case EPERM: said = QStringLiteral("没有读取权限"); break;
+            default: break;
+        }
+    } else if (dynamic_cast<const FormatError*>(&e)) {
+        said = QStringLiteral("不是图片，或文件不完整");
+        // The reader puts the file's name first; the entry names it already.
+        const QString named = QFile::decodeName(fileName.c_str()) + QStringLiteral(": ");
+        if (system.startsWith(named)) system.remove(0, named.size());
+    }
+    return said.isEmpty() ? system : QStringLiteral("%1（%2）").arg(said, system);
+}
+
+// Why a Skin or Temp line gives no skin values.
+QString HeaderFaultText(const HandOffList& list) {
+    const QString line = QString::fromUtf8(list.headerLine);
+    QString text;
+    if (list.headerFault == HeaderFault::StandsAlone)
+        text = QStringLiteral("只有“%1”一行，需要 Skin= 和 Temp= 两行").arg(line);
+    else if (list.headerValue.empty())
+        text = QStringLiteral("“%1”的“=”后面没有整数").arg(line);
+    else
+        text = QStringLiteral("“%1”中的“%2”不是整数").arg(line, QString::fromUtf8(list.headerValue));
+    if (!list.strayLine.empty())
+        text += QStringLiteral("；“%1”不是 Skin= 或 Temp= 行").arg(QString::fromUtf8(list.strayLine));
+    return text;
+}
+
+}  // namespace
+
 void TFrmPrinterMain::LoadStartPictures() {
     FLayoutPageWidth = 3990;
     FLayoutPageHeight = 2892;
@@ -114,13 +170,12 @@ void TFrmPrinterMain::LoadStartPictures() {
             return;
         }
         LoadOpenList(3975, 2887, QString());
-        QStringList errors;
+        QList<ListedFile> errors;
         for (const char* sample : {"sample/sample01.jpg", "sample/sample02.jpg"}) {
             try {
                 AddSamplePicture(QString::fromLatin1(sample));
             } catch (const std::exception& e) {
-                errors << QStringLiteral("%1：%2").arg(QString::fromLatin1(sample),
-                                                             QString::fromUtf8(e.what()));
+                errors.push_back({QString::fromLatin1(sample), FailureReason(e, sample)});
             }
         }
         ShowPictureErrors(QString(), errors);
@@ -128,7 +183,7 @@ void TFrmPrinterMain::LoadStartPictures() {
     ApplyPrinterSkin();
 }
 
-void TFrmPrinterMain::ShowPictureErrors(const QString& lead, const QStringList& errors) {
+void TFrmPrinterMain::ShowPictureErrors(const QString& lead, const QList<ListedFile>& errors) {
     if (lead.isEmpty() && errors.isEmpty()) return;
     QString text = lead;
     if (!errors.isEmpty()) {
@@ -138,19 +193,6 @@ void TFrmPrinterMain::ShowPictureErrors(const QString& lead, const QStringList& 
     MessageBox::notice(this, FileListMessage(text, errors));
 }
 
-namespace {
-
-QString RefusalReason(HandOffListRefused::Reason reason) {
-    switch (reason) {
-        case HandOffListRefused::Reason::ZeroByte: return QStringLiteral("其中有零字节，是二进制文件");
-        case HandOffListRefused::Reason::NotText: return QStringLiteral("它不是 UTF-8 文本");
-        case HandOffListRefused::Reason::TooLarge: break;
-    }
-    return QStringLiteral("它大于 %1 MB，打印列表不会这么大").arg(kMaxHandOffListBytes >> 20);
-}
-
-}  // namespace
-
 void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileName) {
     StartPage(width, height);
     if (fileName.isEmpty()) return;
@@ -159,7 +201,11 @@ void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileNam
     const std::string native = QFile::encodeName(path).toStdString();
     HandOffList list;
     try {
-        list = ReadHandOffList(native, QFile::encodeName(startFolder_).toStdString());
+        list = ReadHandOffList(native);
+    } catch (const FileError& e) {
+        MessageBox::notice(this, FileListMessage(QStringLiteral("打印列表文件无法打开："),
+                                                 {{path, FailureReason(e, native)}}));
+        return;
     } catch (const HandOffListRefused& e) {
         // A picture or binary file given as the list: nothing of it is read and it stays.
         ShowPictureErrors(QStringLiteral("“%1”不是打印列表文件：%2。文件没有读取，也没有删除。")
@@ -179,29 +225,38 @@ void TFrmPrinterMain::LoadOpenList(int width, int height, const QString& fileNam
     }
     FSkinIndex = list.skinIndex;
     FSkinHue = list.skinHue;
-    // Only the studio's own list has done its work once read; anything else may be the
-    // user's file and stays where it is. A list of pictures without a header is read whole,
-    // with the default skin.
+    // Only the studio's own hand-off has done its work once read; any other list is the
+    // user's file, however it starts, and stays where it is. A list of pictures without a
+    // header is read whole, with the default skin.
+    const bool handOff = IsStudioHandOff(path, ProgramFolder(), list.kind);
+    if (handOff) QFile::remove(path);
     QString lead;
     switch (list.kind) {
-        case HandOffKind::Studio: QFile::remove(path); break;
         case HandOffKind::BadHeader:
             lead = QStringLiteral("打印列表文件“%1”的皮肤设置无法读取：%2。文件没有删除。")
-                       .arg(fileName, QString::fromStdString(list.headerError));
+                       .arg(fileName, HeaderFaultText(list));
             break;
         case HandOffKind::OtherHeader:
             lead = QStringLiteral("“%1”不是打印列表文件（第 1、2 行应为 Skin= 和 Temp=），文件没有删除。")
                        .arg(fileName);
             break;
+        case HandOffKind::Studio:
         case HandOffKind::Pictures:
         case HandOffKind::Settings: break;
     }
-    QStringList errors;
+    // The studio names its pictures from its own folder; a list written by hand often lies
+    // beside its pictures.
+    const std::string listFolder =
+        handOff ? std::string() : QFile::encodeName(QFileInfo(path).absolutePath()).toStdString();
+    const std::string startFolder = QFile::encodeName(startFolder_).toStdString();
+    QList<ListedFile> errors;
     for (const std::string& line : list.pictures) {
+        const std::string picture = LocateListedPicture(line, startFolder, listFolder);
+        const QString name = QFile::decodeName(picture.c_str());
         try {
-            AddListedPicture(FromStartFolder(startFolder_, QString::fromUtf8(line)));
+            AddListedPicture(name);
         } catch (const std::exception& e) {
-            errors << QStringLiteral("%1：%2").arg(QString::fromUtf8(line), QString::fromUtf8(e.what()));
+            errors.push_back({name, FailureReason(e, picture)});
         }
     }
     ShowPictureErrors(lead, errors);

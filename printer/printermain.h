@@ -28,6 +28,7 @@ class TFrmPrintMapSize;
 class TFrmPrintMap;
 class WebBrowser;
 class NetHttpClient;
+struct ListedFile;
 
 // One picture on the page: its list name, layer, shown flag and the size it was first given.
 struct PagePicture {
@@ -207,7 +208,7 @@ class TFrmPrinterMain : public QMainWindow {
     void Flip(bool horizontal);
     void Align(QRectF (*rule)(const QRectF& current, const QRectF& other));
     // One box: the lead, then the pictures that could not be read, capped.
-    void ShowPictureErrors(const QString& lead, const QStringList& errors);
+    void ShowPictureErrors(const QString& lead, const QList<ListedFile>& errors);
 
     PrinterDevice* printer_;
     QStringList arguments_;

@@ -13,6 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using Kind = HandOffKind;
+using Fault = HeaderFault;
 
 struct ParseCase {
     const char* name;
@@ -20,8 +21,10 @@ struct ParseCase {
     Kind kind;
     int skin, hue;
     std::vector<std::string> pictures;
-    const char* inError = "";  // headerError, or the setting that makes a settings file
+    Fault fault = Fault::None;
+    const char* said = "";  // the header line at fault, or the setting of a settings file
     int settingLine = 0;
+    const char* stray = "";  // a setting beside a lone header line
 };
 
 TEST(HandOffList, FirstTwoLinesDecideWhatTheListIs) {
@@ -46,17 +49,19 @@ TEST(HandOffList, FirstTwoLinesDecideWhatTheListIs) {
         {"same name twice", "Skin=4\r\nSkin=7\r\n", Kind::OtherHeader, 4, 7, {}},
         {"other letter case", "skin=1\r\nTEMP=2\r\na.jpg\r\n", Kind::OtherHeader, 1, 2, {"a.jpg"}},
         // A header that cannot be read: no skin; a picture beside it is still a picture.
-        {"not a number", "Skin=two\r\nTemp=0\r\na.jpg\r\n", Kind::BadHeader, -1, -1, {"a.jpg"}, "'two'"},
-        {"trailing text", "Skin=2x\r\nTemp=0\r\n", Kind::BadHeader, -1, -1, {}, "'2x'"},
-        {"empty value", "Skin=\r\nTemp=0\r\n", Kind::BadHeader, -1, -1, {}, "'Skin='"},
-        {"too large", "Skin=99999999999\r\nTemp=0\r\n", Kind::BadHeader, -1, -1, {}, "99999999999"},
-        {"one line", "Skin=2\r\n", Kind::BadHeader, -1, -1, {}, "'Skin=2' stands alone"},
+        {"not a number", "Skin=two\r\nTemp=0\r\na.jpg\r\n", Kind::BadHeader, -1, -1, {"a.jpg"},
+         Fault::NotWholeNumber, "Skin=two"},
+        {"trailing text", "Skin=0\r\nTemp=2x\r\n", Kind::BadHeader, -1, -1, {}, Fault::NotWholeNumber, "Temp=2x"},
+        {"empty value", "Skin=\r\nTemp=0\r\n", Kind::BadHeader, -1, -1, {}, Fault::NotWholeNumber, "Skin="},
+        {"too large", "Skin=99999999999\r\nTemp=0\r\n", Kind::BadHeader, -1, -1, {}, Fault::NotWholeNumber,
+         "Skin=99999999999"},
+        {"one line", "Skin=2\r\n", Kind::BadHeader, -1, -1, {}, Fault::StandsAlone, "Skin=2"},
         {"no = in line 1: a picture", "Skin 2\r\nTemp=0\r\na.jpg\r\n", Kind::BadHeader, -1, -1,
-         {"Skin 2", "a.jpg"}, "'Temp=0' stands alone"},
+         {"Skin 2", "a.jpg"}, Fault::StandsAlone, "Temp=0"},
         {"Temp missing, pictures follow", "Skin=3\r\nb.jpg\r\nc.jpg\r\n", Kind::BadHeader, -1, -1,
-         {"b.jpg", "c.jpg"}, "'Skin=3' stands alone"},
+         {"b.jpg", "c.jpg"}, Fault::StandsAlone, "Skin=3"},
         {"a setting beside a header line", "Skin=3\r\nWidth=800\r\na.jpg\r\n", Kind::BadHeader, -1, -1,
-         {"a.jpg"}, "'Width=800' is not a header line"},
+         {"a.jpg"}, Fault::StandsAlone, "Skin=3", 0, "Width=800"},
         // No header: every line is a picture, lines 1 and 2 included.
         {"paths only", "a.jpg\r\nb.jpg\r\nc.jpg\r\n", Kind::Pictures, -1, -1, {"a.jpg", "b.jpg", "c.jpg"}},
         {"paths with = and key-like names", "sub/c=d.jpg\r\nName=foo.jpg\r\n", Kind::Pictures, -1, -1,
@@ -65,9 +70,11 @@ TEST(HandOffList, FirstTwoLinesDecideWhatTheListIs) {
         {"empty", "", Kind::Pictures, -1, -1, {}},
         // A settings file: nothing of it is read, the setting is named.
         {"key=number lookalike", "Width=800\r\nHeight=600\r\nName=foo\r\n", Kind::Settings, -1, -1, {},
-         "Width=800", 1},
-        {"ini with a section", "\r\n[Window]\r\nTop=-20\r\nb.jpg\r\n", Kind::Settings, -1, -1, {}, "Top=-20", 3},
-        {"picture then setting", "a.jpg\r\nCount=+3\r\n", Kind::Settings, -1, -1, {}, "Count=+3", 2},
+         Fault::None, "Width=800", 1},
+        {"ini with a section", "\r\n[Window]\r\nTop=-20\r\nb.jpg\r\n", Kind::Settings, -1, -1, {}, Fault::None,
+         "Top=-20", 3},
+        {"picture then setting", "a.jpg\r\nCount=+3\r\n", Kind::Settings, -1, -1, {}, Fault::None, "Count=+3",
+         2},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,10 +83,10 @@ TEST(HandOffList, FirstTwoLinesDecideWhatTheListIs) {
         EXPECT_EQ(list.skinIndex, c.skin);
         EXPECT_EQ(list.skinHue, c.hue);
         EXPECT_EQ(list.pictures, c.pictures);
-        const std::string& said = c.kind == Kind::Settings ? list.setting : list.headerError;
-        EXPECT_EQ(said.empty(), !*c.inError) << said;
-        EXPECT_NE(said.find(c.inError), std::string::npos) << said;
+        EXPECT_EQ(list.headerFault, c.fault);
+        EXPECT_EQ(c.kind == Kind::Settings ? list.setting : list.headerLine, c.said);
         EXPECT_EQ(list.settingLine, c.settingLine);
+        EXPECT_EQ(list.strayLine, c.stray);
     }
 }
 
@@ -189,43 +196,51 @@ std::string Utf16(std::u16string_view text, bool bigEndian) {
 }
 
 // The lines resolve against a base folder that is not the current one; the list lies in a
-// folder of its own.
-TEST_F(HandOffFile, HandWrittenListsFindTheirPictures) {
+// folder of its own. Each comes back absolute.
+TEST_F(HandOffFile, ListedPicturesAreFoundBesideAHandWrittenListFirst) {
     const fs::path base = dir_ / "start", lists = dir_ / "lists";
     for (const fs::path& file : {base / "a.jpg", base / "both.jpg", base / "sub/c.jpg", lists / "b.jpg",
                                  lists / "both.jpg", lists / "图片 2.jpg", dir_ / "abs.jpg"}) {
         fs::create_directories(file.parent_path());
         std::ofstream(file) << "x";
     }
-    const std::string abs = (dir_ / "abs.jpg").string(), beside = lists.string() + "/";
+    const std::string abs = (dir_ / "abs.jpg").string(), inBase = base.string() + "/",
+                      beside = lists.string() + "/";
     const struct {
         const char* name;
         std::string text;
         std::vector<std::string> pictures;
         Kind kind = Kind::Pictures;
+        bool handOff = false;  // the studio's own hand-off: lines as written, in the base folder
     } cases[] = {
-        {"found in the base folder: as written", "a.jpg\r\nsub/c.jpg\r\n" + abs + "\r\n",
-         {"a.jpg", "sub/c.jpg", abs}},
+        {"only in the base folder", "a.jpg\r\nsub/c.jpg\r\n" + abs + "\r\n",
+         {inBase + "a.jpg", inBase + "sub/c.jpg", abs}},
         {"only beside the list", "b.jpg\r\n图片 2.jpg\n", {beside + "b.jpg", beside + "图片 2.jpg"}},
-        {"in both: the base folder wins", "both.jpg\r\n", {"both.jpg"}},
-        {"trailing blanks", "a.jpg  \r\nb.jpg\t \r\n" + abs + " \r\n", {"a.jpg", beside + "b.jpg", abs}},
-        {"leading blanks are part of the name", " a.jpg\r\n", {" a.jpg"}},
-        {"found nowhere: as written", "none.jpg \r\n/no/such.jpg\r\n", {"none.jpg ", "/no/such.jpg"}},
-        {"other header", "skin=1\r\ntemp=2\r\nb.jpg\r\n", {beside + "b.jpg"}, Kind::OtherHeader},
+        {"in both: beside the list wins", "both.jpg\r\n", {beside + "both.jpg"}},
+        {"trailing blanks", "a.jpg  \r\nb.jpg\t \r\n" + abs + " \r\n",
+         {inBase + "a.jpg", beside + "b.jpg", abs}},
+        {"leading blanks are part of the name", " a.jpg\r\n", {beside + " a.jpg"}},
+        {"found nowhere: beside the list, as written", "none.jpg \r\n/no/such.jpg\r\n",
+         {beside + "none.jpg ", "/no/such.jpg"}},
+        {"other header", "skin=1\r\ntemp=2\r\nboth.jpg\r\n", {beside + "both.jpg"}, Kind::OtherHeader},
         {"bad header", "Skin=x\r\nTemp=0\r\nb.jpg \r\n", {beside + "b.jpg"}, Kind::BadHeader},
-        {"UTF-16 LE", Utf16(u"图片 2.jpg\r\na.jpg \r\n", false), {beside + "图片 2.jpg", "a.jpg"}},
-        {"UTF-16 BE with a header", Utf16(u"Skin=3\r\nTemp=60\r\nb.jpg\r\n", true), {"b.jpg"}, Kind::Studio},
-        {"UTF-16 above the BMP", Utf16(u"\U0001F600.jpg\r\n", false), {"\xF0\x9F\x98\x80.jpg"}},
-        // The studio's own list is taken as written.
-        {"studio list", "Skin=0\r\nTemp=0\r\nb.jpg\r\na.jpg \r\n", {"b.jpg", "a.jpg "}, Kind::Studio},
+        {"UTF-16 LE", Utf16(u"图片 2.jpg\r\na.jpg \r\n", false), {beside + "图片 2.jpg", inBase + "a.jpg"}},
+        {"the studio's header in a list of the user's", Utf16(u"Skin=3\r\nTemp=60\r\nboth.jpg\r\n", true),
+         {beside + "both.jpg"}, Kind::Studio},
+        {"UTF-16 above the BMP", Utf16(u"\U0001F600.jpg\r\n", false), {beside + "\xF0\x9F\x98\x80.jpg"}},
+        {"the studio's hand-off", "Skin=0\r\nTemp=0\r\nb.jpg\r\nboth.jpg\r\na.jpg \r\n" + abs + "\r\n",
+         {inBase + "b.jpg", inBase + "both.jpg", inBase + "a.jpg ", abs}, Kind::Studio, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = lists / "mine.txt";
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
-        const HandOffList list = ReadHandOffList(file.string(), base.string());
+        const HandOffList list = ReadHandOffList(file.string());
         EXPECT_EQ(list.kind, c.kind);
-        EXPECT_EQ(list.pictures, c.pictures);
+        std::vector<std::string> found;
+        for (const std::string& line : list.pictures)
+            found.push_back(LocateListedPicture(line, base.string(), c.handOff ? "" : lists.string()));
+        EXPECT_EQ(found, c.pictures);
     }
     // Broken UTF-16 is no text.
     using Reason = HandOffListRefused::Reason;

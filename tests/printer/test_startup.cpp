@@ -32,6 +32,21 @@ QStringList Names(const TFrmPrinterMain& f) {
     return names;
 }
 
+// Installed as the studio installs it: the print program in the folder "printer" of the
+// studio's folder, which is the work folder here.
+class InstalledTest : public PrinterTest {
+  protected:
+    TestForm& StartInstalled(QStringList args, PrinterDevice* printer = nullptr,
+                             const QString& startFolder = {}) {
+        QDir().mkpath(Path("printer"));
+        form_ = std::make_unique<TestForm>(printer ? printer : &printer_, std::move(args),
+                                           Path("printer/"), startFolder);
+        form_->show();
+        form_->FormCreate();
+        return *form_;
+    }
+};
+
 struct ListCase {
     const char* name;
     QByteArray list;
@@ -43,7 +58,7 @@ struct ListCase {
     bool kept = false;      // the list file is left where it was
 };
 
-TEST_F(PrinterTest, ReadsTheListFileAndDeletesIt) {
+TEST_F(InstalledTest, ReadsTheListFileAndDeletesIt) {
     WriteJpeg(Path("a.jpg"), 32, 24, 0xFF0000);
     WriteBmp(Path("图片 二.bmp"), 20, 10, 0x00FF00);
     QDir().mkpath(Path("sub"));
@@ -60,7 +75,8 @@ TEST_F(PrinterTest, ReadsTheListFileAndDeletesIt) {
          "missing.jpg"},
         {"CR only", "Skin=0\rTemp=0\ra.jpg\r", {"a.jpg"}, 0, 0, 0, 0, ""},
         {"bad header: message, default skin, pictures still load", "Skin=x\r\nTemp=0\r\na.jpg\r\n",
-         {"a.jpg"}, -1, -1, 120, 1, "Skin=x", true},
+         {"a.jpg"}, -1, -1, 120, 1, "“Skin=x”中的“x”不是整数", true},
+        {"no number at all", "Skin=1\r\nTemp=\r\n", {}, -1, -1, 120, 1, "“Temp=”的“=”后面没有整数", true},
         {"one line", "Skin=3\r\n", {}, -1, -1, 120, 1, "OpenList.txt", true},
         {"pictures by content, not by name", "Skin=0\r\nTemp=0\r\njpeg named.bmp\r\n", {"jpeg named.bmp"}, 0, 0,
          0, 0, ""},
@@ -74,7 +90,7 @@ TEST_F(PrinterTest, ReadsTheListFileAndDeletesIt) {
         SCOPED_TRACE(c.name);
         messages_.clear();
         WriteList(c.list);
-        TFrmPrinterMain& f = Start({"OpenList.txt"});
+        TFrmPrinterMain& f = StartInstalled({"OpenList.txt"});
         EXPECT_EQ(Names(f), c.pictures);
         EXPECT_EQ(f.TeList_Map->count(), c.pictures.size());
         EXPECT_EQ(f.FSkinIndex, c.skin);
@@ -97,7 +113,7 @@ TEST_F(PrinterTest, ReadsTheListFileAndDeletesIt) {
         << messages_[0].toStdString();
 }
 
-class StartTest : public PrinterTest {
+class StartTest : public InstalledTest {
   protected:
     QByteArray Bytes(const QString& name) const {
         QFile f(Path(name));
@@ -153,7 +169,7 @@ TEST_F(StartTest, OnlyTheStudiosOwnListIsDeleted) {
         messages_.clear();
         if (!c.bytes.isEmpty()) WriteList(c.bytes, c.file);
         const QByteArray before = Bytes(c.file);
-        TFrmPrinterMain& f = Start({c.file});
+        TFrmPrinterMain& f = StartInstalled({c.file});
         EXPECT_EQ(QFile::exists(Path(c.file)), !c.deleted);
         if (!c.deleted) {
             EXPECT_EQ(Bytes(c.file), before);
@@ -201,7 +217,10 @@ TEST_F(StartTest, WhatAListHoldsIsLaidOutOrNamed) {
         {"settings under a section", "app.ini", "[Window]\r\nTop=20\r\nb.jpg\r\n", {}, -1, 120, false,
          {"app.ini", "第 2 行“Top=20”"}, "b.jpg"},
         {"header without Temp: the pictures beside it are laid out", "OpenList.txt",
-         "Skin=3\r\nb.jpg\r\nc.jpg\r\n", {"b.jpg", "c.jpg"}, -1, 120, false, {"OpenList.txt", "Skin=3"}},
+         "Skin=3\r\nb.jpg\r\nc.jpg\r\n", {"b.jpg", "c.jpg"}, -1, 120, false,
+         {"打印列表文件“OpenList.txt”的皮肤设置无法读取：只有“Skin=3”一行，需要 Skin= 和 Temp= 两行。"}},
+        {"a setting beside a lone header line", "OpenList.txt", "Temp=30\r\nWidth=800\r\na.jpg\r\n", {"a.jpg"},
+         -1, 120, false, {"只有“Temp=30”一行", "；“Width=800”不是 Skin= 或 Temp= 行"}},
         {"after the studio's header every line is a picture", "OpenList.txt",
          "Skin=1\r\nTemp=60\r\na.jpg\r\nName=foo\r\n", {"a.jpg"}, 1, 60, true, {"Name=foo"}},
     };
@@ -209,7 +228,7 @@ TEST_F(StartTest, WhatAListHoldsIsLaidOutOrNamed) {
         SCOPED_TRACE(c.name);
         messages_.clear();
         WriteList(c.bytes, c.file);
-        TFrmPrinterMain& f = Start({c.file});
+        TFrmPrinterMain& f = StartInstalled({c.file});
         EXPECT_EQ(Names(f).join(", ").toStdString(), c.pictures.join(", ").toStdString());
         EXPECT_EQ(f.FSkinIndex, c.skin);
         EXPECT_EQ(f.TeEng_Main->deltaHue(), c.themeHue);
@@ -233,22 +252,93 @@ TEST_F(StartTest, MessagesNameTenFilesCountTheRestAndFitTheScreen) {
     QByteArray list = "Skin=0\r\nTemp=0\r\n";
     for (int i = 0; i < 100; ++i) list += QByteArray("missing") + QByteArray::number(i) + ".jpg\r\n";
     WriteList(list);
-    Start({"OpenList.txt"});
+    StartInstalled({"OpenList.txt"});
     ASSERT_EQ(messages_.size(), 1);
     const QStringList lines = messages_[0].split('\n');
     ASSERT_EQ(lines.size(), 12) << messages_[0].toStdString();
     EXPECT_EQ(lines[0], "以下图片无法打开：");
-    EXPECT_TRUE(lines[1].startsWith("missing0.jpg")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[10].startsWith("missing9.jpg")) << lines[10].toStdString();
+    EXPECT_TRUE(lines[1].contains("/missing0.jpg：文件不存在（")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[10].contains("/missing9.jpg：文件不存在（")) << lines[10].toStdString();
     EXPECT_EQ(lines[11], "……另有 90 个文件无法读取");
     ExpectFitsTheScreen(messages_[0]);
+}
 
-    // A long path is cut in the middle and keeps both of its ends.
-    const QString deep = QString("/d").repeated(400) + "/end.jpg";
-    const QString cut = FileListMessage("lead", {deep + "：Cannot open file"});
-    EXPECT_LT(cut.size(), deep.size());
-    EXPECT_TRUE(cut.contains("…")) << cut.toStdString();
-    ExpectFitsTheScreen(cut);
+// Each entry keeps the file's name and why, said in Chinese with the system's words after
+// it; only a long folder gives way.
+TEST_F(StartTest, PicturesThatCannotBeReadAreNamedWithTheirReason) {
+    const QString deep = Path("gone") + QString("/很长的文件夹名字").repeated(40) + "/nope.jpg";
+    WriteList("not a picture", "note  two.jpg");
+    WriteJpeg(Path("whole.jpg"), 64, 48, 0x336699);
+    QFile whole(Path("whole.jpg"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    WriteList(whole.readAll().chopped(200), "cut.jpg");
+    WriteList("Skin=0\r\nTemp=0\r\n" + deep.toUtf8() + "\r\nnote  two.jpg\r\ncut.jpg\r\n");
+    StartInstalled({"OpenList.txt"});
+    ASSERT_EQ(messages_.size(), 1);
+    const QStringList lines = messages_[0].split('\n');
+    ASSERT_EQ(lines.size(), 4) << messages_[0].toStdString();
+    const struct {
+        const char* name;
+        const char* tail;  // the entry's name and reason
+    } cases[] = {
+        {"a long path in a missing folder", "/nope.jpg：文件不存在（"},
+        {"text named as a picture, two blanks in its name",
+         "/note  two.jpg：不是图片，或文件不完整（Unknown picture format）"},
+        {"a picture cut short", "/cut.jpg：不是图片，或文件不完整（JPEG error"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_TRUE(lines[i + 1].contains(QString::fromUtf8(cases[i].tail))) << lines[i + 1].toStdString();
+        EXPECT_TRUE(lines[i + 1].startsWith('/')) << lines[i + 1].toStdString();
+    }
+    // The long folder is cut in the middle.
+    EXPECT_LT(lines[1].size(), deep.size());
+    EXPECT_TRUE(lines[1].contains("…")) << lines[1].toStdString();
+    ExpectFitsTheScreen(messages_[0]);
+}
+
+// Only the studio's own hand-off in the studio's folder is removed. Every other list stays,
+// and a relative line of it finds its picture beside the list before the folder the program
+// was started in (here the studio's folder).
+TEST_F(StartTest, OnlyTheStudiosHandOffIsRemovedAndOtherListsLookBesideThemselves) {
+    ASSERT_TRUE(QDir().mkpath(Path("lists")));
+    WriteJpeg(Path("both.jpg"), 32, 24, 0xFF0000);
+    WriteJpeg(Path("lists/both.jpg"), 16, 12, 0x00FF00);
+    WriteJpeg(Path("start.jpg"), 8, 8, 0x0000FF);
+    const QByteArray studio = "Skin=3\r\nTemp=60\r\nboth.jpg\r\nstart.jpg\r\n";
+    QByteArray utf16 = "\xFF\xFE";
+    for (const QChar c : QString::fromLatin1(studio)) utf16.append(char(c.unicode())).append('\0');
+    const QStringList inStudio = {Path("both.jpg"), Path("start.jpg")},
+                      beside = {Path("lists/both.jpg"), Path("start.jpg")};
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        bool removed;
+        QStringList paths;
+        int hue;
+    } cases[] = {
+        {"the studio's hand-off", "OpenList.txt", studio, true, inStudio, 60},
+        {"the same text elsewhere", "lists/OpenList.txt", studio, false, beside, 60},
+        {"the same text under another name", "lists/skin.txt", studio, false, beside, 60},
+        {"another name in the studio's folder", "skin.txt", studio, false, inStudio, 60},
+        {"UTF-16 with the header", "lists/skin.txt", utf16, false, beside, 60},
+        {"no header", "lists/pictures.txt", "both.jpg\r\nstart.jpg\r\n", false, beside, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        WriteList(c.bytes, c.file);
+        TFrmPrinterMain& f = StartInstalled({c.file});
+        QStringList paths;
+        for (const PagePicture& p : f.Pictures()) paths << p.path;
+        EXPECT_EQ(paths, c.paths);
+        EXPECT_EQ(f.TeEng_Main->deltaHue(), c.hue);
+        EXPECT_EQ(Bytes(c.file), c.removed ? QByteArray("<missing>") : c.bytes);
+        EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+        form_.reset();
+        QFile::remove(Path(c.file));
+    }
 }
 
 TEST_F(StartTest, APictureGivenAsTheListIsRefusedAtOnceWithABoxThatFits) {
@@ -276,7 +366,7 @@ TEST_F(StartTest, AMissingListStillGivesTheDefaultSkin) {
     EXPECT_TRUE(f.TeEng_Main->hasTheme());
     EXPECT_EQ(f.TeEng_Main->deltaHue(), 120);
     ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].contains("gone.txt")) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].contains("/gone.txt：文件不存在（")) << messages_[0].toStdString();
 }
 
 TEST_F(StartTest, TheHelpPageNamesOnlyCaptionsTheWindowsShow) {
@@ -362,7 +452,7 @@ TEST_F(PrinterTest, WithoutArgumentShowsTheSamplesAndLeavesAListAlone) {
 
 // Started from another folder: the samples and the skin come from the program's own folder;
 // a relative list path and the list's relative lines (not beside the list) from the folder it
-// was started in, which keeps all but the studio's list.
+// was started in. A list there is the user's: it stays.
 TEST_F(PrinterTest, StartedFromAnotherFolderReadsEachPathWhereItBelongs) {
     if (!QFile::exists("Skin/Skin.vlix")) GTEST_SKIP() << "no demo skin container at " DEMO_MASTER;
     QTemporaryDir started(QFileInfo(work_.path()).absolutePath() + "/started-XXXXXX");
@@ -398,15 +488,13 @@ TEST_F(PrinterTest, StartedFromAnotherFolderReadsEachPathWhereItBelongs) {
         EXPECT_EQ(Names(*form_), c.pictures);
         EXPECT_TRUE(form_->TeEng_Main->hasTheme());
         EXPECT_EQ(form_->TeEng_Main->deltaHue(), c.hue);
-        EXPECT_EQ(QFile::exists(from + "lists/OpenList.txt"), c.args.isEmpty());
+        EXPECT_TRUE(QFile::exists(from + "lists/OpenList.txt"));
         QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                         QDirIterator::Subdirectories);
         QStringList holds;
         while (it.hasNext()) holds << QDir(from).relativeFilePath(it.next());
         holds.sort();
-        QStringList expected = {"lists", "pics", "pics/a.jpg"};
-        if (c.args.isEmpty()) expected.insert(1, "lists/OpenList.txt");
-        EXPECT_EQ(holds, expected);
+        EXPECT_EQ(holds, QStringList({"lists", "lists/OpenList.txt", "pics", "pics/a.jpg"}));
         form_.reset();
     }
 }
@@ -435,12 +523,12 @@ TEST_F(PrinterTest, PrinterPanelsNameThePrinterThatPrints) {
     }
 }
 
-TEST_F(PrinterTest, NoPrinterStillReadsAndDeletesTheList) {
+TEST_F(InstalledTest, NoPrinterStillReadsAndDeletesTheList) {
     WriteJpeg(Path("a.jpg"), 32, 24, 0xFF0000);
     WriteList("Skin=0\r\nTemp=0\r\na.jpg\r\n");
     FakePrinter none;
     none.printers.clear();
-    TFrmPrinterMain& f = Start({"OpenList.txt"}, &none);
+    TFrmPrinterMain& f = StartInstalled({"OpenList.txt"}, &none);
     EXPECT_EQ(Names(f), QStringList({"a.jpg"}));
     EXPECT_FALSE(QFile::exists(Path("OpenList.txt")));
     EXPECT_EQ(f.TeSatBar_Panel1->text(), "没有发现能够使用的打印机");
@@ -560,7 +648,7 @@ TEST_F(PrinterTest, TheCurrentEntryOfALongListIsInSight) {
 
 // The real program in a copy of the demo installation, started from an empty folder: a box
 // during the start-up would hold it; it ends at its first paint. A list given relative to that
-// folder is read from there, with its relative lines, and deleted.
+// folder is read from there, with its relative lines, and kept: it is not the studio's.
 TEST(PrinterProcess, StartsFromAnotherFolder) {
     const QString master = QStringLiteral(DEMO_MASTER);
     if (!QFile::exists(master + "/printer/Skin/Skin.vlix"))
@@ -585,7 +673,8 @@ TEST(PrinterProcess, StartsFromAnotherFolder) {
                                   << run.output.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
         EXPECT_EQ(copy.StartedHolds(),
-                  withList ? QStringList({"lists", "pics", "pics/a.jpg"}) : QStringList());
+                  withList ? QStringList({"lists", "lists/OpenList.txt", "pics", "pics/a.jpg"})
+                           : QStringList());
     }
 }
 
