@@ -6,6 +6,13 @@
 
 namespace mv {
 
+// The base canvas of the screen's width class, upright for the landscape view and turned by
+// a quarter for the portrait view.
+struct BaseCanvas {
+    int width = 0, height = 0;
+};
+BaseCanvas BaseCanvasFor(int screenWidth, bool landscape);
+
 class CanvasScale {
   public:
     // The landscape view's canvas is the screen, the portrait view's the screen turned by a
@@ -26,9 +33,24 @@ class CanvasScale {
     int canvasWidth_, canvasHeight_, baseWidth_, baseHeight_;
 };
 
-// Where a picture opened into an edit view goes: (112, 84, 916, 684) on a 1024 x 768 base,
-// (88, 65, 712, 534) on an 800 x 600 one, turned for the portrait view, carried over to the
-// screen's canvas. The layer's picture is stretched to its size.
+// The opening a picture in an edit view is fitted to: (112, 84, 916, 684) on a 1024 x 768
+// base, (88, 65, 712, 534) on an 800 x 600 one, turned for the portrait view, carried over to
+// the screen's canvas.
 IntRect StandardPictureRect(int screenWidth, int screenHeight, bool landscape);
+
+// Where a picture of pictureWidth x pictureHeight goes in an edit view: at its own
+// proportions, just large enough to cover the standard rectangle and centred on it. What lies
+// beyond the rectangle is under the frame and may reach past the canvas. The rectangle has
+// the canvas's proportions but for rounding and the base layout's 804 x 600: a picture that
+// would reach past it by no more than 1 % fills it exactly, as does a picture of no size. The
+// place of a picture drawn at its place's size is that place again.
+IntRect PicturePlace(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight,
+                     bool landscape);
+
+// What an edit view's scale of the width class's table is multiplied by, so that its whole
+// canvas takes no larger a share of the screen than on a 4:3 screen: the landscape canvas is
+// the screen and keeps its share everywhere; the portrait canvas, as tall as the screen is
+// wide, shrinks by as much as the screen's shape is away from 4:3. 1 on 4:3 screens.
+double SheetFit(int screenWidth, int screenHeight, bool landscape);
 
 }  // namespace mv

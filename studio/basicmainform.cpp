@@ -272,15 +272,11 @@ void TfrmBasicMainForm::InitState() {
     FScreenHeight = screen.height();
     FCanvasWidth = FScreenWidth;
     FCanvasHeight = FScreenHeight;
-    const bool wide = FScreenWidth >= 1024;
-    if (FZorvStyle == 1) {
-        FCanvasWidth = wide ? 1024 : 800;
-        FCanvasHeight = wide ? 768 : 600;
-        FViewScale = wide ? 0.6 : 0.52;
-    } else if (FZorvStyle == 0) {
-        FCanvasWidth = wide ? 768 : 600;
-        FCanvasHeight = wide ? 1024 : 800;
-        FViewScale = wide ? 0.6 : 0.48;
+    if (FZorvStyle == 1 || FZorvStyle == 0) {
+        const BaseCanvas base = BaseCanvasFor(FScreenWidth, FZorvStyle == 1);
+        FCanvasWidth = base.width;
+        FCanvasHeight = base.height;
+        FViewScale = FScreenWidth >= 1024 ? 0.6 : FZorvStyle == 1 ? 0.52 : 0.48;
     }
 }
 
@@ -442,14 +438,18 @@ void TfrmBasicMainForm::ResetEditViews(int width, int height) {
     Heng.Band = nullptr;
     ImgView_Main_Edit_Img->clearLayers();
     Heng.ForgetLayers();
-    ImgView_Main_Edit_Img->setScale(static_cast<float>(FViewScale));
+    // The table's scales are for 4:3 screens; on others each canvas keeps the share of the
+    // screen it has there, so it still shows whole in its sheet.
+    ImgView_Main_Edit_Img->setScale(
+        static_cast<float>(FViewScale * SheetFit(FScreenWidth, FScreenHeight, true)));
     ImgView_Main_Edit_Img->setCanvasSize(width, height, kWhite);
 
     SelectShuLayer(nullptr);
     Shu.Band = nullptr;
     ImgView_EditShu->clearLayers();
     Shu.ForgetLayers();
-    ImgView_EditShu->setScale(static_cast<float>(FViewScale - 0.05));
+    ImgView_EditShu->setScale(
+        static_cast<float>((FViewScale - 0.05) * SheetFit(FScreenWidth, FScreenHeight, false)));
     ImgView_EditShu->setCanvasSize(height, width, kWhite);
 }
 
@@ -545,10 +545,15 @@ QRectF TfrmBasicMainForm::PictureWindow(bool landscape) const {
     return ToRectF(StandardPictureRect(FScreenWidth, FScreenHeight, landscape));
 }
 
+QRectF TfrmBasicMainForm::PicturePlace(int width, int height, bool landscape) const {
+    return ToRectF(mv::PicturePlace(width, height, FScreenWidth, FScreenHeight, landscape));
+}
+
 void TfrmBasicMainForm::LoadFrameInto(EditCanvas& canvas, Bitmap32 frame, int width, int height,
                                       bool landscape) {
     canvas.PicLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
-    canvas.PicLayer->setLocation(PictureWindow(landscape));
+    const Bitmap32& picture = canvas.PicLayer->bitmap();
+    canvas.PicLayer->setLocation(PicturePlace(picture.width(), picture.height(), landscape));
     canvas.PicLayer->setScaled(true);
 
     canvas.FrmLayer->setBitmap(std::move(frame));

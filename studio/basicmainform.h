@@ -97,9 +97,12 @@ public:
     void SelectShuLayer(Layer* layer) { SelectLayer(Shu, layer); }
     // Makes layer (or nothing) the selected layer of that editor.
     void SelectLayer(EditCanvas& canvas, Layer* layer);
-    // Where the picture layer of an edit view sits: the same part of the canvas on every
-    // screen.
+    // The opening the picture of an edit view is fitted to: the same part of the canvas on
+    // every screen.
     QRectF PictureWindow(bool landscape) const;
+    // Where the picture layer sits for a picture of that size: covering the opening at the
+    // picture's own proportions, centred on it.
+    QRectF PicturePlace(int width, int height, bool landscape) const;
     // Places and sizes laid out for the base canvas, carried over to an edit view's canvas.
     CanvasScale EditScale(bool landscape) const;
 
