@@ -46,11 +46,26 @@ IntRect StandardPictureRect(int screenWidth, int screenHeight, bool landscape) {
     return CanvasScale(screenWidth, screenHeight, landscape).Rect(base);
 }
 
-IntRect PicturePlace(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight,
-                     bool landscape) {
+namespace {
+
+// Moves [from, to) inside [0, extent) when it fits there, else keeps it; the part inside.
+void KeepInside(int& from, int& to, int extent, int& inFrom, int& inTo) {
+    if (to - from <= extent) {
+        const int shift = from < 0 ? -from : to > extent ? extent - to : 0;
+        from += shift;
+        to += shift;
+    }
+    inFrom = std::max(from, 0);
+    inTo = std::min(to, extent);
+}
+
+}  // namespace
+
+PicturePlacement PlacePicture(int pictureWidth, int pictureHeight, int screenWidth,
+                              int screenHeight, bool landscape) {
     const IntRect opening = StandardPictureRect(screenWidth, screenHeight, landscape);
     const int ow = opening.width(), oh = opening.height();
-    if (pictureWidth <= 0 || pictureHeight <= 0 || ow <= 0 || oh <= 0) return opening;
+    if (pictureWidth <= 0 || pictureHeight <= 0 || ow <= 0 || oh <= 0) return {opening, opening};
     // One side meets the opening's exactly, the other reaches past it.
     const double shape = static_cast<double>(pictureWidth) / pictureHeight;
     int w = ow, h = oh;
@@ -59,10 +74,32 @@ IntRect PicturePlace(int pictureWidth, int pictureHeight, int screenWidth, int s
     } else {
         h = std::max(oh, static_cast<int>(std::lround(ow / shape)));
     }
-    // Decided on the rounded size, so a layer's own bitmap size gives its place back.
-    if (100 * (w - ow) <= ow && 100 * (h - oh) <= oh) return opening;
-    const int left = opening.left - (w - ow) / 2, top = opening.top - (h - oh) / 2;
-    return {left, top, left + w, top + h};
+    // Decided on the rounded size, so the layer's own size gives its place back.
+    if (100 * (w - ow) <= ow && 100 * (h - oh) <= oh) return {opening, opening};
+    PicturePlacement p;
+    p.picture.left = opening.left - (w - ow) / 2;
+    p.picture.top = opening.top - (h - oh) / 2;
+    p.picture.right = p.picture.left + w;
+    p.picture.bottom = p.picture.top + h;
+    const CanvasScale canvas(screenWidth, screenHeight, landscape);
+    KeepInside(p.picture.left, p.picture.right, canvas.canvasWidth(), p.layer.left, p.layer.right);
+    KeepInside(p.picture.top, p.picture.bottom, canvas.canvasHeight(), p.layer.top,
+               p.layer.bottom);
+    return p;
+}
+
+Bitmap32 PictureLayerPixels(const Bitmap32& picture, const PicturePlacement& placement) {
+    const IntRect& whole = placement.picture;
+    const IntRect& layer = placement.layer;
+    Bitmap32 stretched = StretchNearest(picture, whole.width(), whole.height());
+    if (layer == whole || stretched.empty()) return stretched;
+    Bitmap32 out(layer.width(), layer.height());
+    const int dx = layer.left - whole.left, dy = layer.top - whole.top;
+    for (int y = 0; y < out.height(); ++y) {
+        const uint32_t* from = stretched.row(y + dy) + dx;
+        std::copy(from, from + out.width(), out.row(y));
+    }
+    return out;
 }
 
 double SheetFit(int screenWidth, int screenHeight, bool landscape) {

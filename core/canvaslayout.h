@@ -2,6 +2,7 @@
 // of the screen's width class, 1024 x 768 from 1024 pixels wide and 800 x 600 below; an edit
 // canvas is the screen itself, so they are carried over to it in proportion.
 #pragma once
+#include "core/bitmap.h"
 #include "core/intrect.h"
 
 namespace mv {
@@ -39,13 +40,23 @@ class CanvasScale {
 IntRect StandardPictureRect(int screenWidth, int screenHeight, bool landscape);
 
 // Where a picture of pictureWidth x pictureHeight goes in an edit view: at its own
-// proportions, just large enough to cover the standard rectangle and centred on it. What lies
-// beyond the rectangle is under the frame and may reach past the canvas. The rectangle has
-// the canvas's proportions but for rounding and the base layout's 804 x 600: a picture that
-// would reach past it by no more than 1 % fills it exactly, as does a picture of no size. The
-// place of a picture drawn at its place's size is that place again.
-IntRect PicturePlace(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight,
-                     bool landscape);
+// proportions, just large enough to cover the standard rectangle and centred on it; what lies
+// beyond the rectangle is under the frame. The rectangle has the canvas's proportions but for
+// rounding and the base layout's 804 x 600: a picture that would reach past it by no more than
+// 1 % fills it exactly, as does a picture of no size.
+struct PicturePlacement {
+    // The whole picture. Where it fits in the canvas along an axis it is moved inside (the
+    // rectangle is off centre by a pixel or two); where it does not, it reaches past both
+    // edges.
+    IntRect picture;
+    // Its part within the canvas: what the picture layer holds and where the layer sits.
+    IntRect layer;
+};
+PicturePlacement PlacePicture(int pictureWidth, int pictureHeight, int screenWidth,
+                              int screenHeight, bool landscape);
+// The picture layer's pixels for that placement: the picture stretched to its place and cut
+// to the layer. A layer of that size is placed at the same layer again.
+Bitmap32 PictureLayerPixels(const Bitmap32& picture, const PicturePlacement& placement);
 
 // What an edit view's scale of the width class's table is multiplied by, so that its whole
 // canvas takes no larger a share of the screen than on a 4:3 screen: the landscape canvas is

@@ -545,15 +545,18 @@ QRectF TfrmBasicMainForm::PictureWindow(bool landscape) const {
     return ToRectF(StandardPictureRect(FScreenWidth, FScreenHeight, landscape));
 }
 
-QRectF TfrmBasicMainForm::PicturePlace(int width, int height, bool landscape) const {
-    return ToRectF(mv::PicturePlace(width, height, FScreenWidth, FScreenHeight, landscape));
+void TfrmBasicMainForm::PlacePictureLayer(BitmapLayer* layer, bool landscape) {
+    // The layer's pixels were made at their place's size, so that size gives the place back.
+    const Bitmap32& picture = layer->bitmap();
+    layer->setLocation(ToRectF(
+        PlacePicture(picture.width(), picture.height(), FScreenWidth, FScreenHeight, landscape)
+            .layer));
 }
 
 void TfrmBasicMainForm::LoadFrameInto(EditCanvas& canvas, Bitmap32 frame, int width, int height,
                                       bool landscape) {
     canvas.PicLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
-    const Bitmap32& picture = canvas.PicLayer->bitmap();
-    canvas.PicLayer->setLocation(PicturePlace(picture.width(), picture.height(), landscape));
+    PlacePictureLayer(canvas.PicLayer, landscape);
     canvas.PicLayer->setScaled(true);
 
     canvas.FrmLayer->setBitmap(std::move(frame));

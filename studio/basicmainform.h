@@ -100,9 +100,9 @@ public:
     // The opening the picture of an edit view is fitted to: the same part of the canvas on
     // every screen.
     QRectF PictureWindow(bool landscape) const;
-    // Where the picture layer sits for a picture of that size: covering the opening at the
-    // picture's own proportions, centred on it.
-    QRectF PicturePlace(int width, int height, bool landscape) const;
+    // Puts an edit view's picture layer where the picture it holds goes: covering the
+    // opening at its own proportions, centred on it, as far as the canvas reaches.
+    void PlacePictureLayer(BitmapLayer* layer, bool landscape);
     // Places and sizes laid out for the base canvas, carried over to an edit view's canvas.
     CanvasScale EditScale(bool landscape) const;
 

@@ -184,10 +184,11 @@ void Form::LoadPictureInto(QListWidget* list, BitmapLayer*& layer, bool landscap
     if (!layer) return;
     const CachedListPicture* picture = CachedPicture(list);
     if (!picture) return;
-    const QRectF rect = PicturePlace(picture->FileWidth, picture->FileHeight, landscape);
-    layer->setBitmap(
-        StretchNearest(*picture, static_cast<int>(rect.width()), static_cast<int>(rect.height())));
-    layer->setLocation(rect);
+    // Placed by the file's own shape, which the reduced pixels may round off.
+    layer->setBitmap(PictureLayerPixels(
+        *picture, PlacePicture(picture->FileWidth, picture->FileHeight, FScreenWidth,
+                               FScreenHeight, landscape)));
+    PlacePictureLayer(layer, landscape);
 }
 
 void Form::LoadHengPicture(BitmapLayer*& layer) { LoadPictureInto(TePic_Main_list, layer, true); }
@@ -252,9 +253,7 @@ void Form::TeButton1Click() {
 
 void Form::RestorePicturePlace(EditCanvas& canvas, bool landscape) {
     if (!canvas.PicLayer) return;
-    // The layer's bitmap was made at the place's size, so its size gives the place back.
-    const Bitmap32& picture = canvas.PicLayer->bitmap();
-    canvas.PicLayer->setLocation(PicturePlace(picture.width(), picture.height(), landscape));
+    PlacePictureLayer(canvas.PicLayer, landscape);
     SelectPictureLayer(canvas);
 }
 

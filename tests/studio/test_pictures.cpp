@@ -424,17 +424,18 @@ QRectF Edges(double left, double top, double right, double bottom) {
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
-// 4:3 pictures fill the opening of a 4:3 canvas as they always did.
+// 4:3 pictures fill the opening of a 4:3 canvas as they always did; a layer holds no more of
+// its picture than the canvas shows.
 INSTANTIATE_TEST_SUITE_P(
     Screens, PicturePlaces,
     ::testing::Values(PlaceCase{{1024, 768}, Edges(112, 84, 916, 684), Edges(84, 112, 684, 916),
-                                Edges(112, -18, 916, 786)},
+                                Edges(112, 0, 916, 768)},
                       PlaceCase{{800, 600}, Edges(88, 65, 712, 534), Edges(65, 88, 534, 712),
-                                Edges(88, -12, 712, 612)},
+                                Edges(88, 0, 712, 600)},
                       PlaceCase{{1280, 1024}, Edges(109, 112, 1176, 912),
                                 Edges(112, 109, 912, 1176), Edges(140, 10, 1145, 1015)},
-                      PlaceCase{{1920, 1080}, Edges(210, -25, 1718, 1106),
-                                Edges(-25, 210, 1106, 1718), Edges(210, -214, 1718, 1294)}));
+                      PlaceCase{{1920, 1080}, Edges(210, 0, 1718, 1080), Edges(0, 210, 1080, 1718),
+                                Edges(210, 0, 1718, 1080)}));
 
 TEST_F(PictureLists, UnreadableOrVanishedPictureIsNamedAndChangesNothing) {
     TestForm& f = Start();

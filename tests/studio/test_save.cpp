@@ -225,7 +225,7 @@ TEST_F(StudioTest, SavedPictureShowsThePhotoAcrossTheWholeOpening) {
 
 // A 4:3 photo on a 16:9 screen keeps its shape: the 240 x 240 square in the middle of an
 // 800 x 600 photo is saved square, over the middle of the opening, on a canvas of the screen's
-// size, though the picture layer reaches past the canvas above and below.
+// size, though the picture reaches past the canvas above and below.
 TEST_F(StudioTest, SavedPhotoKeepsItsProportions) {
     ScreenInfo::setOverride({1920, 1080});
     const auto clear = [](int) { return EncodeBmp24(Bitmap24(64, 48)); };  // black: no frame

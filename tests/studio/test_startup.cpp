@@ -293,10 +293,11 @@ TEST_F(StudioTest, PortraitStartOpensThePortraitSheet) {
     TestForm& f = Start();
     EXPECT_EQ(f.FZorvFrmShu, 3);
     EXPECT_EQ(f.FZorvFrm, 0);
-    // The demo photo is 4:3: in the portrait view it keeps its shape over the opening.
-    EXPECT_EQ(f.FShuPicLayer->bitmap().width(), 1072);
+    // The demo photo is 4:3: in the portrait view it keeps its shape over the opening, 1072
+    // wide, of which the canvas's 768 are held.
+    EXPECT_EQ(f.FShuPicLayer->bitmap().width(), 768);
     EXPECT_EQ(f.FShuPicLayer->bitmap().height(), 804);
-    EXPECT_EQ(f.FShuPicLayer->location(), QRectF(QPointF(-152, 112), QPointF(920, 916)));
+    EXPECT_EQ(f.FShuPicLayer->location(), QRectF(QPointF(0, 112), QPointF(768, 916)));
     EXPECT_EQ(f.TePgCon_Main->currentWidget(), f.TePgCon_Sheet_EditShu);
     EXPECT_FALSE(f.TePgCon_Main->isTabVisible(f.TePgCon_Main->indexOf(f.TePgCon_Sheet_Edit)));
 }
