@@ -7,22 +7,28 @@ namespace mv {
 
 namespace {
 
-bool WideScreen(int screenWidth) { return screenWidth >= 1024; }
-
 int Carry(int value, int canvas, int base) {
     return static_cast<int>(std::lround(static_cast<double>(value) * canvas / base));
 }
 
+// How far apart two proportions are, as a factor of at least 1.
+double ShapeDistance(double a, double b) { return std::max(a / b, b / a); }
+
 }  // namespace
 
-CanvasScale::CanvasScale(int screenWidth, int screenHeight, bool landscape) {
-    const bool wide = WideScreen(screenWidth);
+BaseCanvas BaseCanvasFor(int screenWidth, bool landscape) {
+    const bool wide = screenWidth >= 1024;
     const int baseLong = wide ? 1024 : 800, baseShort = wide ? 768 : 600;
+    return landscape ? BaseCanvas{baseLong, baseShort} : BaseCanvas{baseShort, baseLong};
+}
+
+CanvasScale::CanvasScale(int screenWidth, int screenHeight, bool landscape) {
+    const BaseCanvas base = BaseCanvasFor(screenWidth, landscape);
     // A negative size counts as none.
     canvasWidth_ = std::max(0, landscape ? screenWidth : screenHeight);
     canvasHeight_ = std::max(0, landscape ? screenHeight : screenWidth);
-    baseWidth_ = landscape ? baseLong : baseShort;
-    baseHeight_ = landscape ? baseShort : baseLong;
+    baseWidth_ = base.width;
+    baseHeight_ = base.height;
 }
 
 int CanvasScale::X(int baseX) const { return Carry(baseX, canvasWidth_, baseWidth_); }
@@ -35,9 +41,70 @@ IntRect CanvasScale::Rect(const IntRect& base) const {
 
 IntRect StandardPictureRect(int screenWidth, int screenHeight, bool landscape) {
     const IntRect heng =
-        WideScreen(screenWidth) ? IntRect{112, 84, 916, 684} : IntRect{88, 65, 712, 534};
+        screenWidth >= 1024 ? IntRect{112, 84, 916, 684} : IntRect{88, 65, 712, 534};
     const IntRect base = landscape ? heng : IntRect{heng.top, heng.left, heng.bottom, heng.right};
     return CanvasScale(screenWidth, screenHeight, landscape).Rect(base);
+}
+
+namespace {
+
+// Moves [from, to) inside [0, extent) when it fits there, else keeps it; the part inside.
+void KeepInside(int& from, int& to, int extent, int& inFrom, int& inTo) {
+    if (to - from <= extent) {
+        const int shift = from < 0 ? -from : to > extent ? extent - to : 0;
+        from += shift;
+        to += shift;
+    }
+    inFrom = std::max(from, 0);
+    inTo = std::min(to, extent);
+}
+
+}  // namespace
+
+PicturePlacement PlacePicture(int pictureWidth, int pictureHeight, int screenWidth,
+                              int screenHeight, bool landscape) {
+    const IntRect opening = StandardPictureRect(screenWidth, screenHeight, landscape);
+    const int ow = opening.width(), oh = opening.height();
+    if (pictureWidth <= 0 || pictureHeight <= 0 || ow <= 0 || oh <= 0) return {opening, opening};
+    // One side meets the opening's exactly, the other reaches past it.
+    const double shape = static_cast<double>(pictureWidth) / pictureHeight;
+    int w = ow, h = oh;
+    if (shape * oh > ow) {
+        w = std::max(ow, static_cast<int>(std::lround(oh * shape)));
+    } else {
+        h = std::max(oh, static_cast<int>(std::lround(ow / shape)));
+    }
+    // Decided on the rounded size, so the layer's own size gives its place back.
+    if (100 * (w - ow) <= ow && 100 * (h - oh) <= oh) return {opening, opening};
+    PicturePlacement p;
+    p.picture.left = opening.left - (w - ow) / 2;
+    p.picture.top = opening.top - (h - oh) / 2;
+    p.picture.right = p.picture.left + w;
+    p.picture.bottom = p.picture.top + h;
+    const CanvasScale canvas(screenWidth, screenHeight, landscape);
+    KeepInside(p.picture.left, p.picture.right, canvas.canvasWidth(), p.layer.left, p.layer.right);
+    KeepInside(p.picture.top, p.picture.bottom, canvas.canvasHeight(), p.layer.top,
+               p.layer.bottom);
+    return p;
+}
+
+Bitmap32 PictureLayerPixels(const Bitmap32& picture, const PicturePlacement& placement) {
+    const IntRect& whole = placement.picture;
+    const IntRect& layer = placement.layer;
+    Bitmap32 stretched = StretchNearest(picture, whole.width(), whole.height());
+    if (layer == whole || stretched.empty()) return stretched;
+    Bitmap32 out(layer.width(), layer.height());
+    const int dx = layer.left - whole.left, dy = layer.top - whole.top;
+    for (int y = 0; y < out.height(); ++y) {
+        const uint32_t* from = stretched.row(y + dy) + dx;
+        std::copy(from, from + out.width(), out.row(y));
+    }
+    return out;
+}
+
+double SheetFit(int screenWidth, int screenHeight, bool landscape) {
+    if (landscape || screenWidth <= 0 || screenHeight <= 0) return 1.0;
+    return 1.0 / ShapeDistance(static_cast<double>(screenWidth) / screenHeight, 4.0 / 3.0);
 }
 
 }  // namespace mv

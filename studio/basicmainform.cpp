@@ -272,15 +272,11 @@ void TfrmBasicMainForm::InitState() {
     FScreenHeight = screen.height();
     FCanvasWidth = FScreenWidth;
     FCanvasHeight = FScreenHeight;
-    const bool wide = FScreenWidth >= 1024;
-    if (FZorvStyle == 1) {
-        FCanvasWidth = wide ? 1024 : 800;
-        FCanvasHeight = wide ? 768 : 600;
-        FViewScale = wide ? 0.6 : 0.52;
-    } else if (FZorvStyle == 0) {
-        FCanvasWidth = wide ? 768 : 600;
-        FCanvasHeight = wide ? 1024 : 800;
-        FViewScale = wide ? 0.6 : 0.48;
+    if (FZorvStyle == 1 || FZorvStyle == 0) {
+        const BaseCanvas base = BaseCanvasFor(FScreenWidth, FZorvStyle == 1);
+        FCanvasWidth = base.width;
+        FCanvasHeight = base.height;
+        FViewScale = FScreenWidth >= 1024 ? 0.6 : FZorvStyle == 1 ? 0.52 : 0.48;
     }
 }
 
@@ -442,14 +438,18 @@ void TfrmBasicMainForm::ResetEditViews(int width, int height) {
     Heng.Band = nullptr;
     ImgView_Main_Edit_Img->clearLayers();
     Heng.ForgetLayers();
-    ImgView_Main_Edit_Img->setScale(static_cast<float>(FViewScale));
+    // The table's scales are for 4:3 screens; on others each canvas keeps the share of the
+    // screen it has there, so it still shows whole in its sheet.
+    ImgView_Main_Edit_Img->setScale(
+        static_cast<float>(FViewScale * SheetFit(FScreenWidth, FScreenHeight, true)));
     ImgView_Main_Edit_Img->setCanvasSize(width, height, kWhite);
 
     SelectShuLayer(nullptr);
     Shu.Band = nullptr;
     ImgView_EditShu->clearLayers();
     Shu.ForgetLayers();
-    ImgView_EditShu->setScale(static_cast<float>(FViewScale - 0.05));
+    ImgView_EditShu->setScale(
+        static_cast<float>((FViewScale - 0.05) * SheetFit(FScreenWidth, FScreenHeight, false)));
     ImgView_EditShu->setCanvasSize(height, width, kWhite);
 }
 
@@ -545,10 +545,18 @@ QRectF TfrmBasicMainForm::PictureWindow(bool landscape) const {
     return ToRectF(StandardPictureRect(FScreenWidth, FScreenHeight, landscape));
 }
 
+void TfrmBasicMainForm::PlacePictureLayer(BitmapLayer* layer, bool landscape) {
+    // The layer's pixels were made at their place's size, so that size gives the place back.
+    const Bitmap32& picture = layer->bitmap();
+    layer->setLocation(ToRectF(
+        PlacePicture(picture.width(), picture.height(), FScreenWidth, FScreenHeight, landscape)
+            .layer));
+}
+
 void TfrmBasicMainForm::LoadFrameInto(EditCanvas& canvas, Bitmap32 frame, int width, int height,
                                       bool landscape) {
     canvas.PicLayer->setDrawMode(BitmapLayer::DrawMode::Blend);
-    canvas.PicLayer->setLocation(PictureWindow(landscape));
+    PlacePictureLayer(canvas.PicLayer, landscape);
     canvas.PicLayer->setScaled(true);
 
     canvas.FrmLayer->setBitmap(std::move(frame));

@@ -97,9 +97,12 @@ public:
     void SelectShuLayer(Layer* layer) { SelectLayer(Shu, layer); }
     // Makes layer (or nothing) the selected layer of that editor.
     void SelectLayer(EditCanvas& canvas, Layer* layer);
-    // Where the picture layer of an edit view sits: the same part of the canvas on every
-    // screen.
+    // The opening the picture of an edit view is fitted to: the same part of the canvas on
+    // every screen.
     QRectF PictureWindow(bool landscape) const;
+    // Puts an edit view's picture layer where the picture it holds goes: covering the
+    // opening at its own proportions, centred on it, as far as the canvas reaches.
+    void PlacePictureLayer(BitmapLayer* layer, bool landscape);
     // Places and sizes laid out for the base canvas, carried over to an edit view's canvas.
     CanvasScale EditScale(bool landscape) const;
 

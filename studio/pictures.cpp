@@ -158,8 +158,9 @@ const CachedListPicture* Form::CachedPicture(QListWidget* list) {
     const QString path = list->item(row)->text();
     auto cached = FPictureCache.find(path);
     if (cached == FPictureCache.end()) {
-        // Nothing draws the picture larger than a picture layer, and either list may draw
-        // it into either view: enough pixels to cover both layers are read, no more.
+        // Either list may draw the picture into either view, at its own proportions just
+        // covering the view's opening: pixels enough to cover both openings are read, which
+        // is never fewer than such a layer needs.
         const QSizeF heng = PictureWindow(true).size(), shu = PictureWindow(false).size();
         ScaledPicture read = ReadPictureFileScaled(
             NativePath(path), static_cast<int>(std::ceil(std::max(heng.width(), shu.width()))),
@@ -181,12 +182,13 @@ void Form::CacheSelectedPicture() {
 
 void Form::LoadPictureInto(QListWidget* list, BitmapLayer*& layer, bool landscape) {
     if (!layer) return;
-    const Bitmap32* picture = CachedPicture(list);
+    const CachedListPicture* picture = CachedPicture(list);
     if (!picture) return;
-    const QRectF rect = PictureWindow(landscape);
-    layer->setBitmap(
-        StretchNearest(*picture, static_cast<int>(rect.width()), static_cast<int>(rect.height())));
-    layer->setLocation(rect);
+    // Placed by the file's own shape, which the reduced pixels may round off.
+    layer->setBitmap(PictureLayerPixels(
+        *picture, PlacePicture(picture->FileWidth, picture->FileHeight, FScreenWidth,
+                               FScreenHeight, landscape)));
+    PlacePictureLayer(layer, landscape);
 }
 
 void Form::LoadHengPicture(BitmapLayer*& layer) { LoadPictureInto(TePic_Main_list, layer, true); }
@@ -251,7 +253,7 @@ void Form::TeButton1Click() {
 
 void Form::RestorePicturePlace(EditCanvas& canvas, bool landscape) {
     if (!canvas.PicLayer) return;
-    canvas.PicLayer->setLocation(PictureWindow(landscape));
+    PlacePictureLayer(canvas.PicLayer, landscape);
     SelectPictureLayer(canvas);
 }
 

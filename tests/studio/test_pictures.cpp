@@ -274,9 +274,9 @@ TEST_F(PictureLists, CacheHoldsOnlyTheCurrentPicture) {
     EXPECT_TRUE(f.FPictureCache.empty());
 }
 
-// A JPEG is cached at the smallest scale that still covers both picture layers (804 x 804
+// A JPEG is cached at the smallest scale that still covers both openings (1005 x 1005
 // here), a smaller one whole; the file's own shape decides the sheet, also when the reduced
-// picture came out square (1610 x 1609 at 4/8 is 805 x 805).
+// picture came out square (1610 x 1609 at 4/8 is 805 x 805), and its place.
 TEST_F(PictureLists, JpegsAreCachedAtTheLayerSizeAndOpenByTheirOwnShape) {
     ScreenInfo::setOverride({1280, 1024});
     TestForm& f = Start();
@@ -295,7 +295,7 @@ TEST_F(PictureLists, JpegsAreCachedAtTheLayerSizeAndOpenByTheirOwnShape) {
     Open(f.TePic_Main_listShu, 0);
     ASSERT_EQ(f.FPictureCache.count(wide), 1u);
     const CachedListPicture& cached = f.FPictureCache.at(wide);
-    // The layers on this screen are 1005 x 800 and 800 x 1005: 5/8 of the file covers both.
+    // The openings on this screen are 1005 x 800 and 800 x 1005: 5/8 of the file covers both.
     EXPECT_EQ(cached.width(), 1007);
     EXPECT_EQ(cached.height(), 1006);
     EXPECT_EQ(cached.FileWidth, 1610);
@@ -304,12 +304,12 @@ TEST_F(PictureLists, JpegsAreCachedAtTheLayerSizeAndOpenByTheirOwnShape) {
                 ReadJpegFile32(NativePath(wide), 1005, 1005));
     EXPECT_EQ(f.TePgCon_Main->currentWidget(), f.TePgCon_Sheet_Edit);  // wide: landscape
     EXPECT_EQ(f.FZorvStyle, 1);
-    EXPECT_TRUE(f.FHengPicLayer->bitmap() == StretchNearest(cached, 1005, 800));
+    EXPECT_TRUE(f.FHengPicLayer->bitmap() == StretchNearest(cached, 1005, 1004));
 
     Open(f.TePic_Main_list, 1);
     const Bitmap32 whole = ReadPictureFile(NativePath(small));
     EXPECT_TRUE(static_cast<const Bitmap32&>(f.FPictureCache.at(small)) == whole);
-    EXPECT_TRUE(f.FHengPicLayer->bitmap() == StretchNearest(whole, 1005, 800));
+    EXPECT_TRUE(f.FHengPicLayer->bitmap() == StretchNearest(whole, 1120, 800));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
 }
 
@@ -346,13 +346,14 @@ TEST_F(PictureLists, PhotosStoredOnTheirSideOpenUpright) {
 struct PlaceCase {
     friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.screen.width(); }
     QSize screen;
-    QRectF heng, shu;
+    QRectF heng, shu;  // the 800 x 600 and 600 x 800 pictures
+    QRectF square;     // the 500 x 500 one in the landscape view
 };
 
 class PicturePlaces : public PictureLists, public ::testing::WithParamInterface<PlaceCase> {};
 
 // Opened by shape: a wide picture in the landscape view, a tall one switches to the portrait
-// sheet with the same entry selected there, each stretched to the standard place.
+// sheet with the same entry selected there, each at its own proportions over the opening.
 TEST_P(PicturePlaces, OpenByShapeAtTheStandardPlace) {
     const PlaceCase& c = GetParam();
     ScreenInfo::setOverride(c.screen);
@@ -394,7 +395,9 @@ TEST_P(PicturePlaces, OpenByShapeAtTheStandardPlace) {
     // A square picture opens in the view of its own list and is cached.
     f.FHengPicLayer->setBitmap(Bitmap32(2, 2));
     Open(f.TePic_Main_list, 2);
-    EXPECT_EQ(f.FHengPicLayer->bitmap().width(), c.heng.width());
+    EXPECT_EQ(f.FHengPicLayer->location(), c.square);
+    EXPECT_EQ(f.FHengPicLayer->bitmap().width(), c.square.width());
+    EXPECT_EQ(f.FHengPicLayer->bitmap().height(), c.square.height());
     EXPECT_EQ(f.FHengPicLayer->bitmap().at(0, 0), 0xFF204060u + 500);
     EXPECT_EQ(f.FPictureCache.count(square), 1u);
     EXPECT_EQ(f.TePgCon_Main->currentIndex(), heng);
@@ -409,7 +412,7 @@ TEST_P(PicturePlaces, OpenByShapeAtTheStandardPlace) {
     f.FHengPicLayer->setLocation(QRectF(5, 5, 50, 50));
     f.SelectHengLayer(nullptr);
     QTest::mouseClick(f.TeButton8, Qt::LeftButton);
-    EXPECT_EQ(f.FHengPicLayer->location(), c.heng);
+    EXPECT_EQ(f.FHengPicLayer->location(), c.square);
     EXPECT_EQ(f.FSelHengLayer, f.FHengPicLayer);
     EXPECT_EQ(f.FHengRubberBand->childLayer(), f.FHengPicLayer);
     f.SelectShuLayer(nullptr);
@@ -417,16 +420,22 @@ TEST_P(PicturePlaces, OpenByShapeAtTheStandardPlace) {
     EXPECT_EQ(f.FSelShuLayer, f.FShuPicLayer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, PicturePlaces,
-                         ::testing::Values(PlaceCase{{1280, 1024},
-                                                     QRectF(QPointF(140, 112), QPointF(1145, 912)),
-                                                     QRectF(QPointF(112, 140), QPointF(912, 1145))},
-                                           PlaceCase{{1920, 1080},
-                                                     QRectF(QPointF(210, 118), QPointF(1718, 962)),
-                                                     QRectF(QPointF(118, 210), QPointF(962, 1718))},
-                                           PlaceCase{{800, 600},
-                                                     QRectF(QPointF(88, 65), QPointF(712, 534)),
-                                                     QRectF(QPointF(65, 88), QPointF(534, 712))}));
+QRectF Edges(double left, double top, double right, double bottom) {
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+// 4:3 pictures fill the opening of a 4:3 canvas as they always did; a layer holds no more of
+// its picture than the canvas shows.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PicturePlaces,
+    ::testing::Values(PlaceCase{{1024, 768}, Edges(112, 84, 916, 684), Edges(84, 112, 684, 916),
+                                Edges(112, 0, 916, 768)},
+                      PlaceCase{{800, 600}, Edges(88, 65, 712, 534), Edges(65, 88, 534, 712),
+                                Edges(88, 0, 712, 600)},
+                      PlaceCase{{1280, 1024}, Edges(109, 112, 1176, 912),
+                                Edges(112, 109, 912, 1176), Edges(140, 10, 1145, 1015)},
+                      PlaceCase{{1920, 1080}, Edges(210, 0, 1718, 1080), Edges(0, 210, 1080, 1718),
+                                Edges(210, 0, 1718, 1080)}));
 
 TEST_F(PictureLists, UnreadableOrVanishedPictureIsNamedAndChangesNothing) {
     TestForm& f = Start();

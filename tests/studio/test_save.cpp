@@ -223,6 +223,41 @@ TEST_F(StudioTest, SavedPictureShowsThePhotoAcrossTheWholeOpening) {
         EXPECT_EQ(saved.at(p.x(), p.y()), 0xFF000000u | kFrame) << p.x() << ", " << p.y();
 }
 
+// A 4:3 photo on a 16:9 screen keeps its shape: the 240 x 240 square in the middle of an
+// 800 x 600 photo is saved square, over the middle of the opening, on a canvas of the screen's
+// size, though the picture reaches past the canvas above and below.
+TEST_F(StudioTest, SavedPhotoKeepsItsProportions) {
+    ScreenInfo::setOverride({1920, 1080});
+    const auto clear = [](int) { return EncodeBmp24(Bitmap24(64, 48)); };  // black: no frame
+    WriteTemplateSet(work_.path(), "MvFrameH", 1, "f", clear, clear, clear);
+    constexpr uint32_t kSquare = 0xE02020;
+    Bitmap24 photo(800, 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            photo.setRgb(x, y, x >= 280 && x < 520 && y >= 180 && y < 420 ? kSquare : 0x2040C0);
+    WriteBmp24File(NativePath(Path("photo.bmp")), photo);
+    WriteAll(Path("SelectFile.txt"), (Path("photo.bmp") + "\r\n").toUtf8());
+    WriteAll(Path("ZorvIni.ini"), "[UI]\r\nCurrPic=1\r\nZorvStyle=1\r\n");
+    TestForm& f = Start();
+    ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    EXPECT_EQ(f.FSelHengLayer, f.FHengPicLayer);
+
+    QDir().mkpath(Path("out"));
+    AnswerFileDialog(Path("out/square.bmp"));
+    f.Btn_Pic_Save->click();
+    const Bitmap32 saved = ReadBmpFile(Path("out/square.bmp").toStdString());
+    ASSERT_EQ(QSize(saved.width(), saved.height()), QSize(1920, 1080));
+    QRect square;
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x)
+            if (saved.at(x, y) == (0xFF000000u | kSquare)) square |= QRect(x, y, 1, 1);
+    // 240 x 1508 / 800, centred on the opening (210, 118, 1718, 962).
+    EXPECT_NEAR(square.width(), 452, 1);
+    EXPECT_NEAR(square.height(), 452, 1);
+    EXPECT_NEAR(square.center().x(), 964, 1);
+    EXPECT_NEAR(square.center().y(), 540, 1);
+}
+
 TEST_F(StudioTest, WallpaperGoesToAFreshFileAndTheDesktopIsTold) {
     TestForm& f = Start();
     // The desktop key exists, as on a desktop that was set up once.

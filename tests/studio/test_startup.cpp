@@ -126,6 +126,7 @@ struct CanvasCase {
     int zorvStyle;
     QSize canvas;
     double scale;
+    double hengViewScale, shuViewScale;
     double dttScale;
     QRectF hengPicture;
     QRectF shuPicture;
@@ -157,6 +158,26 @@ TEST_P(CanvasTable, FollowsScreenAndOrientation) {
     EXPECT_EQ(f.FHengYZhLayer->location(), c.hengNewLayer);
     EXPECT_EQ(f.FShuTextLayer->location(), c.shuNewLayer);
     EXPECT_EQ(f.FShuYZhLayer->location(), c.shuNewLayer);
+
+    // Each whole canvas shows in its sheet of a window covering that screen, as on a
+    // 1024 x 768 one: no part of it is left to scrolling.
+    EXPECT_NEAR(f.ImgView_Main_Edit_Img->scale(), c.hengViewScale, 1e-6);
+    EXPECT_NEAR(f.ImgView_EditShu->scale(), c.shuViewScale, 1e-6);
+    f.setWindowState(Qt::WindowNoState);
+    f.resize(c.screen);
+    f.show();
+    for (QWidget* sheet : {f.TePgCon_Sheet_Edit, f.TePgCon_Sheet_EditShu}) {
+        f.TePgCon_Main->setTabVisible(f.TePgCon_Main->indexOf(sheet), true);
+        f.TePgCon_Main->setCurrentWidget(sheet);
+        QApplication::processEvents();
+        const ImageView* view =
+            sheet == f.TePgCon_Sheet_Edit ? f.ImgView_Main_Edit_Img : f.ImgView_EditShu;
+        const QSizeF shown = QSizeF(view->canvasSize()) * view->scale();
+        const QSize room = view->viewport()->size();
+        EXPECT_TRUE(shown.width() <= room.width() && shown.height() <= room.height())
+            << view->objectName().toStdString() << " shows " << shown.width() << "x"
+            << shown.height() << " in " << room.width() << "x" << room.height();
+    }
 }
 
 QRectF Edges(double left, double top, double right, double bottom) {
@@ -168,28 +189,30 @@ const QRectF kWideShu = Edges(84, 112, 684, 916);
 const QRectF kNarrowHeng = Edges(88, 65, 712, 534);
 const QRectF kNarrowShu = Edges(65, 88, 534, 712);
 
+// The views' scales are the table's on 4:3 screens; on others the portrait canvas, as tall as
+// the screen is wide, keeps the share of the screen it has on a 4:3 one.
 INSTANTIATE_TEST_SUITE_P(
     Screens, CanvasTable,
     ::testing::Values(
-        CanvasCase{{1280, 1024}, 1, {1024, 768}, 0.6, 1.2, Edges(140, 112, 1145, 912),
-                   Edges(112, 140, 912, 1145), Edges(750, 800, 1280, 1024),
-                   Edges(800, 750, 1365, 960)},
-        CanvasCase{{1280, 1024}, 0, {768, 1024}, 0.6, 1.0, Edges(140, 112, 1145, 912),
-                   Edges(112, 140, 912, 1145), Edges(500, 533, 960, 1365),
-                   Edges(533, 500, 1024, 1280)},
-        CanvasCase{{1366, 768}, 1, {1024, 768}, 0.6, 1.2, Edges(149, 84, 1222, 684),
-                   Edges(84, 149, 684, 1222), Edges(800, 600, 1366, 768),
-                   Edges(600, 800, 1024, 1025)},
-        CanvasCase{{1920, 1080}, 1, {1024, 768}, 0.6, 1.2, Edges(210, 118, 1718, 962),
-                   Edges(118, 210, 962, 1718), Edges(1125, 844, 1920, 1080),
-                   Edges(844, 1125, 1440, 1440)},
-        CanvasCase{{1024, 768}, 1, {1024, 768}, 0.6, 1.2, kWideHeng, kWideShu,
+        CanvasCase{{1280, 1024}, 1, {1024, 768}, 0.6, 0.6, 0.515625, 1.2,
+                   Edges(140, 112, 1145, 912), Edges(112, 140, 912, 1145),
+                   Edges(750, 800, 1280, 1024), Edges(800, 750, 1365, 960)},
+        CanvasCase{{1280, 1024}, 0, {768, 1024}, 0.6, 0.6, 0.515625, 1.0,
+                   Edges(140, 112, 1145, 912), Edges(112, 140, 912, 1145),
+                   Edges(500, 533, 960, 1365), Edges(533, 500, 1024, 1280)},
+        CanvasCase{{1366, 768}, 1, {1024, 768}, 0.6, 0.6, 0.4122987, 1.2,
+                   Edges(149, 84, 1222, 684), Edges(84, 149, 684, 1222),
+                   Edges(800, 600, 1366, 768), Edges(600, 800, 1024, 1025)},
+        CanvasCase{{1920, 1080}, 1, {1024, 768}, 0.6, 0.6, 0.4125, 1.2,
+                   Edges(210, 118, 1718, 962), Edges(118, 210, 962, 1718),
+                   Edges(1125, 844, 1920, 1080), Edges(844, 1125, 1440, 1440)},
+        CanvasCase{{1024, 768}, 1, {1024, 768}, 0.6, 0.6, 0.55, 1.2, kWideHeng, kWideShu,
                    Edges(600, 600, 1024, 768), Edges(600, 600, 1024, 768)},
-        CanvasCase{{1024, 768}, 0, {768, 1024}, 0.6, 1.0, kWideHeng, kWideShu,
+        CanvasCase{{1024, 768}, 0, {768, 1024}, 0.6, 0.6, 0.55, 1.0, kWideHeng, kWideShu,
                    Edges(400, 400, 768, 1024), Edges(400, 400, 768, 1024)},
-        CanvasCase{{800, 600}, 1, {800, 600}, 0.52, 1.0, kNarrowHeng, kNarrowShu,
+        CanvasCase{{800, 600}, 1, {800, 600}, 0.52, 0.52, 0.47, 1.0, kNarrowHeng, kNarrowShu,
                    Edges(400, 400, 800, 600), Edges(400, 400, 800, 600)},
-        CanvasCase{{800, 600}, 0, {600, 800}, 0.48, 1.0, kNarrowHeng, kNarrowShu,
+        CanvasCase{{800, 600}, 0, {600, 800}, 0.48, 0.48, 0.43, 1.0, kNarrowHeng, kNarrowShu,
                    Edges(400, 400, 600, 800), Edges(400, 400, 600, 800)}));
 
 TEST_F(StudioTest, FirstStartWritesTheSevenKeysInOrder) {
@@ -270,8 +293,11 @@ TEST_F(StudioTest, PortraitStartOpensThePortraitSheet) {
     TestForm& f = Start();
     EXPECT_EQ(f.FZorvFrmShu, 3);
     EXPECT_EQ(f.FZorvFrm, 0);
-    EXPECT_EQ(f.FShuPicLayer->bitmap().width(), 600);
+    // The demo photo is 4:3: in the portrait view it keeps its shape over the opening, 1072
+    // wide, of which the canvas's 768 are held.
+    EXPECT_EQ(f.FShuPicLayer->bitmap().width(), 768);
     EXPECT_EQ(f.FShuPicLayer->bitmap().height(), 804);
+    EXPECT_EQ(f.FShuPicLayer->location(), QRectF(QPointF(0, 112), QPointF(768, 916)));
     EXPECT_EQ(f.TePgCon_Main->currentWidget(), f.TePgCon_Sheet_EditShu);
     EXPECT_FALSE(f.TePgCon_Main->isTabVisible(f.TePgCon_Main->indexOf(f.TePgCon_Sheet_Edit)));
 }
