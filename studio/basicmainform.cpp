@@ -178,7 +178,8 @@ QString TfrmBasicMainForm::UnwritableFoldersMessage(const QString& settingsDir,
                                                     bool settingsWritable,
                                                     const QString& scratchDir,
                                                     bool scratchWritable) {
-    if (!settingsWritable && !scratchWritable && SameFolder(settingsDir, scratchDir))
+    if (!settingsWritable && !scratchWritable &&
+        QDir::cleanPath(settingsDir) == QDir::cleanPath(scratchDir))
         return QStringLiteral("文件夹“%1”不能写入：设置、图片列表和临时文件都无法保存。")
             .arg(FolderName(settingsDir));
     QStringList lines;
