@@ -381,7 +381,7 @@ void TfrmBasicMainForm::SaveSettings() {
     FIniFile = &ini;
     try {
         SaveExtraSettings();
-        WritingFile(SettingsPath(), [&] { ini.updateFile(); });
+        ini.updateFile();
     } catch (...) {
         FIniFile = nullptr;
         throw;
@@ -425,7 +425,8 @@ void TfrmBasicMainForm::FormClose() {
             WritingFile(list, [&] { WritePictureList(NativePath(list), paths); });
         });
     }
-    if (FSettingsLoaded && FSettingsWritable) Guarded(this, [&] { SaveSettings(); });
+    if (FSettingsLoaded && FSettingsWritable)
+        Guarded(this, [&] { WritingFile(SettingsPath(), [&] { SaveSettings(); }); });
 }
 
 // ---- sample sheet ----

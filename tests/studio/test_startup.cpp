@@ -754,6 +754,42 @@ TEST_F(StudioTest, ReadOnlyInstallationForReal) {
     EXPECT_EQ(Changes(before, TakeSnapshot(work_.path())), "");
 }
 
+// A scratch, list or settings file that cannot be written is named in the user's language.
+TEST_F(StudioTest, FilesThatCannotBeWrittenAreNamedInChinese) {
+    const struct {
+        const char* file;  // a folder of this name stands in its way
+        std::function<void(TestForm&)> act;
+    } cases[] = {
+        {"temp.bmp",
+         [&](TestForm& f) {
+             AnswerFileDialog(Path("saved.jpg"));
+             f.Btn_Pic_Save->click();
+         }},
+        {"OpenList.txt",
+         [](TestForm& f) {
+             auto* runner = new FakeRunner;
+             f.FProcessRunner.reset(runner);
+             f.TeButton7->click();
+             EXPECT_TRUE(runner->calls.empty()) << "no print program without its list";
+         }},
+        {"SelectFile.txt", [&](TestForm&) { Close(); }},
+        {"ZorvIni.ini", [&](TestForm&) { Close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TestForm& f = Start();
+        QFile::remove(Path(c.file));
+        ASSERT_TRUE(QDir().mkpath(Path(c.file)));
+        messages_.clear();
+        c.act(f);
+        ASSERT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
+        EXPECT_TRUE(messages_[0].startsWith("无法写入文件“" + Path(c.file) + "”："))
+            << messages_[0].toStdString();
+        form_.reset();
+        ASSERT_TRUE(QDir().rmdir(Path(c.file)));
+    }
+}
+
 // Started from a launcher or a shell in another folder, the studio reads and writes its files
 // beside the program and leaves that folder as it was.
 TEST_F(StudioTest, StartedFromAnotherFolderKeepsToItsOwn) {
