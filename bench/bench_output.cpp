@@ -107,7 +107,7 @@ BENCHMARK(BM_Part_RenderView1080p)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_Part_WriteTempBmp1080p(benchmark::State& state) {
     FlattenFixture fx;
     const Bitmap32 flat = fx.form->ImgView_Main_Edit_Img->renderToBitmap();
-    for (auto _ : state) WriteBmp32File(files::TempBmp, flat);
+    for (auto _ : state) WriteBmp32File(files::TempBmp.name, flat);
 }
 BENCHMARK(BM_Part_WriteTempBmp1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
 

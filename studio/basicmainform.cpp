@@ -169,39 +169,65 @@ QString FolderName(const QString& folder) {
 }  // namespace
 
 bool TfrmBasicMainForm::FolderWritable(const QString& folder) const {
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".mirvane-probe-XXXXXX")));
-    return probe.open();
+    return mv::FolderWritable(folder);
 }
 
-QString TfrmBasicMainForm::UnwritableFoldersMessage(const QString& programDir,
+void TfrmBasicMainForm::MakeUserFolder(const QString& folder) const { MakePrivateFolder(folder); }
+
+QString TfrmBasicMainForm::UnwritableFoldersMessage(const QString& settingsDir,
                                                     bool settingsWritable,
-                                                    const QString& currentDir,
+                                                    const QString& scratchDir,
                                                     bool scratchWritable) {
-    if (!settingsWritable && !scratchWritable && SameFolder(programDir, currentDir))
+    if (!settingsWritable && !scratchWritable &&
+        QDir::cleanPath(settingsDir) == QDir::cleanPath(scratchDir))
         return QStringLiteral("文件夹“%1”不能写入：设置、图片列表和临时文件都无法保存。")
-            .arg(FolderName(programDir));
+            .arg(FolderName(settingsDir));
     QStringList lines;
     if (!settingsWritable)
-        lines << QStringLiteral("程序文件夹“%1”不能写入：设置无法保存。").arg(FolderName(programDir));
+        lines << QStringLiteral("文件夹“%1”不能写入：设置无法保存。").arg(FolderName(settingsDir));
     if (!scratchWritable)
-        lines << QStringLiteral("当前文件夹“%1”不能写入：图片列表和临时文件无法保存。")
-                     .arg(FolderName(currentDir));
+        lines << QStringLiteral("文件夹“%1”不能写入：图片列表和临时文件无法保存。")
+                     .arg(FolderName(scratchDir));
     return lines.join(QLatin1Char('\n'));
 }
 
 void TfrmBasicMainForm::CheckWritableFolders() {
-    // Said once here; the start-up then keeps its scratch data in memory and the close
-    // writes nothing it could not keep, so no further box follows for the same cause.
+    // A folder that cannot be written (an installation the user does not own) leaves the
+    // user's files to the user's own folders, without a word. Only a user folder that
+    // cannot be made is said, once; the start-up then keeps its scratch data in memory and
+    // the close writes nothing it could not keep.
     const QString current = QDir::currentPath() + QLatin1Char('/');
-    FSettingsWritable = FolderWritable(FProgramDir);
-    FScratchWritable = SameFolder(current, FProgramDir) ? FSettingsWritable : FolderWritable(current);
-    const QString message =
-        UnwritableFoldersMessage(FProgramDir, FSettingsWritable, current, FScratchWritable);
+    const bool programWritable = FolderWritable(FProgramDir);
+    const bool currentWritable =
+        SameFolder(current, FProgramDir) ? programWritable : FolderWritable(current);
+    FKept = KeepFiles(FProgramDir, programWritable, currentWritable);
+    QString settingsFailed, scratchFailed;
+    auto made = [this](const QString& folder, QString& failed) {
+        try {
+            MakeUserFolder(folder);
+            return true;
+        } catch (const FileError&) {
+            if (failed.isEmpty()) failed = folder;
+            return false;
+        }
+    };
+    FSettingsWritable = programWritable || made(FKept.settings, settingsFailed);
+    FScratchWritable = currentWritable || (made(FKept.lists, scratchFailed) &&
+                                           made(FKept.scratch, scratchFailed) &&
+                                           made(QFileInfo(Scratch(files::DTTTempBmp)).path() +
+                                                    QLatin1Char('/'),
+                                                scratchFailed));
+    const QString message = UnwritableFoldersMessage(settingsFailed, FSettingsWritable,
+                                                     scratchFailed, FScratchWritable);
     if (!message.isEmpty()) MessageBox::notice(this, message);
 }
 
+QString TfrmBasicMainForm::Scratch(files::ScratchName file) const {
+    return FKept.scratch + QString::fromLatin1(file.name);
+}
+
 QString TfrmBasicMainForm::SettingsPath() const {
-    return FProgramDir + QString::fromLatin1(files::SettingsFile);
+    return FKept.settings + QString::fromLatin1(files::SettingsFile);
 }
 
 TfrmBasicMainForm::SkinChoice TfrmBasicMainForm::StoredSkin(const IniFile& ini) {
@@ -215,8 +241,10 @@ TfrmBasicMainForm::SkinChoice TfrmBasicMainForm::StoredSkin(const IniFile& ini) 
 void TfrmBasicMainForm::ShowStoredSkin(ThemeEngine& engine, const QString& programDir) {
     // Only a head start: ApplySkin at its step shows the choice again and reports failures.
     try {
+        const QString name = QString::fromLatin1(files::SettingsFile);
+        const KeptFiles kept = KeepFiles(programDir, mv::FolderWritable(programDir), true);
         const SkinChoice choice =
-            StoredSkin(IniFile(programDir + QString::fromLatin1(files::SettingsFile)));
+            StoredSkin(IniFile(KeptOrShipped(kept.settings + name, programDir + name)));
         ApplySkinStyle(engine, QString::fromLatin1(files::SkinSet), choice.style, choice.hue,
                        BadSkinStyle::Refuse);
     } catch (const std::exception&) {
@@ -224,7 +252,8 @@ void TfrmBasicMainForm::ShowStoredSkin(ThemeEngine& engine, const QString& progr
 }
 
 void TfrmBasicMainForm::LoadSettings() {
-    IniFile ini(SettingsPath());
+    // The user's own settings, else the installation's as the first defaults.
+    IniFile ini(KeptOrShipped(SettingsPath(), FProgramDir + QString::fromLatin1(files::SettingsFile)));
     FIniFile = &ini;
     const QString ui = QString::fromLatin1(files::SettingsSection);
     FCurrPage = ini.readInteger(ui, "CurrPage", 1);
@@ -244,8 +273,10 @@ void TfrmBasicMainForm::LoadSettings() {
 }
 
 void TfrmBasicMainForm::InitState() {
-    // A missing list reads as an empty one.
-    const std::vector<std::string> lines = ReadPictureList(files::PictureList);
+    // A missing list reads as an empty one; the user's own, else the installation's.
+    const QString list = QString::fromLatin1(files::PictureList);
+    const std::vector<std::string> lines =
+        ReadPictureList(NativePath(KeptOrShipped(FKept.lists + list, list)));
     FPictureCache.clear();
     for (const std::string& path : lines) {
         const QString line = QString::fromUtf8(path);
@@ -322,7 +353,7 @@ void TfrmBasicMainForm::LoadStartFrame() {
         for (const auto& [name, bytes] : {std::pair{files::TempShuJpg, &shuFrame.picture},
                                           std::pair{files::TempShuMaskJpg, &shuFrame.mask}}) {
             try {
-                WriteFileAtomic(name, bytes->data(), bytes->size());
+                WriteFileAtomic(NativePath(Scratch(name)), bytes->data(), bytes->size());
             } catch (const std::exception&) {
             }
         }
@@ -331,8 +362,8 @@ void TfrmBasicMainForm::LoadStartFrame() {
     BuildEditLayers(hengFrame, shuFrame);
     CDS_DTT.SetRecNo(1);
     if (FScratchWritable) {
-        QFile::remove(QString::fromLatin1(files::TempJpg));
-        QFile::remove(QString::fromLatin1(files::TempMaskJpg));
+        QFile::remove(Scratch(files::TempJpg));
+        QFile::remove(Scratch(files::TempMaskJpg));
     }
 }
 
@@ -386,10 +417,12 @@ void TfrmBasicMainForm::FormClose() {
             std::vector<std::string> paths;
             for (int i = 0; i < TePic_Main_list->count(); ++i)
                 paths.push_back(TePic_Main_list->item(i)->text().toStdString());
-            WritePictureList(files::PictureList, paths);
+            const QString list = FKept.lists + QString::fromLatin1(files::PictureList);
+            WritingFile(list, [&] { WritePictureList(NativePath(list), paths); });
         });
     }
-    if (FSettingsLoaded && FSettingsWritable) Guarded(this, [&] { SaveSettings(); });
+    if (FSettingsLoaded && FSettingsWritable)
+        Guarded(this, [&] { WritingFile(SettingsPath(), [&] { SaveSettings(); }); });
 }
 
 // ---- sample sheet ----
@@ -398,8 +431,9 @@ void TfrmBasicMainForm::ShowSamplePage(int page) {
     if (!FSampleSet || FSampleSet->Count() == 0) return;
     const int count = FSampleSet->Count();
     page = std::clamp(page, 1, count);
-    FSampleSet->ExtractToFile(page - 1, files::SampleJpg);
-    const Bitmap32 picture = ReadPictureFile(files::SampleJpg);
+    const QString sample = Scratch(files::SampleJpg);
+    WritingFile(sample, [&] { FSampleSet->ExtractToFile(page - 1, NativePath(sample)); });
+    const Bitmap32 picture = ReadPictureFile(NativePath(sample));
     Img_Sample->setPixmap(QPixmap::fromImage(WrapBitmap(picture).copy()));
     FSamplePage = page;
     Lab_Sample_Total->setText(QStringLiteral("当前第 %1 页 / 共 %2 页").arg(page).arg(count));

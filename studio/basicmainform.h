@@ -17,8 +17,10 @@
 #include "core/picutil.h"
 #include "core/table.h"
 #include "platform/imageview.h"
+#include "platform/userfolders.h"
 #include "studio/editcanvas.h"
 #include "studio/pictures.h"
+#include "studio/scratchfiles.h"
 
 class QComboBox;
 class QGroupBox;
@@ -320,13 +322,18 @@ public:
     bool FTemplatesLoaded = false;
     bool FEditLayersBuilt = false;
     bool FStickerCanvasBuilt = false;
-    // Whether the program folder (settings) and the current folder (picture list, scratch
-    // files) took a file at start-up. What cannot be kept is said once, then not written.
+    // Where this run keeps its files: the program and current folders while they take
+    // files, else the user's own folders (decided at start-up).
+    KeptFiles FKept;
+    // Whether a place for the settings, and one for the picture list and scratch files,
+    // took a file at start-up. What cannot be kept is said once, then not written.
     bool FSettingsWritable = true;
     bool FScratchWritable = true;
-    // The notice for folders that cannot be written; empty when both can.
-    static QString UnwritableFoldersMessage(const QString& programDir, bool settingsWritable,
-                                            const QString& currentDir, bool scratchWritable);
+    // The notice for folders that cannot be made; empty when both were.
+    static QString UnwritableFoldersMessage(const QString& settingsDir, bool settingsWritable,
+                                            const QString& scratchDir, bool scratchWritable);
+    // Where a scratch file of this run lies.
+    QString Scratch(files::ScratchName file) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -341,6 +348,8 @@ protected:
     virtual QString ProgramFolder() const;
     // Tries to create a file in folder (permissions alone do not tell: root writes anyway).
     virtual bool FolderWritable(const QString& folder) const;
+    // Makes a folder of the user's own; raises mv::FileError naming it when it cannot.
+    virtual void MakeUserFolder(const QString& folder) const;
     void CheckWritableFolders();
     // The selection rules of a mouse-down in an editor's view.
     void ApplyClickRules(EditCanvas& canvas, Layer* clicked);

@@ -64,10 +64,11 @@ void TfrmBasicMainForm_Action::InitMainWindow() {
     if (!FScratchWritable) return;  // said at start: the folder keeps what it has
     // The sticker canvas was built from the file the last run left; refresh it for the next.
     // The copy replaces the old file in one step, so a missing sample never loses it.
-    const QString fresh = QString::fromLatin1(files::DTTTempBmp) + QStringLiteral(".new");
+    const QString last = Scratch(files::DTTTempBmp);
+    const QString fresh = last + QStringLiteral(".new");
     QFile::remove(fresh);
     if (QFile::copy(QString::fromLatin1(files::SampleBmp), fresh) &&
-        std::rename(QFile::encodeName(fresh).constData(), files::DTTTempBmp) != 0)
+        std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(last).constData()) != 0)
         QFile::remove(fresh);
 }
 
@@ -90,7 +91,7 @@ void TfrmBasicMainForm_Action::InitState() {
     FDTTHover = FYZhDTTHover = -1;
     FDTTTXSlot = -1;
     // No effect applied yet this run.
-    if (FScratchWritable) QFile::remove(QString::fromLatin1(files::TempTXBmp));
+    if (FScratchWritable) QFile::remove(Scratch(files::TempTXBmp));
     FTXHistory.clear();
     FWebBackCount = FWebForwardCount = 0;
     FWebWentBack = FWebWentForward = false;

@@ -210,7 +210,7 @@ void TFrmDTTSetUp::ControlChanged() {
     }
     // Previewed on the camera picture.
     if (form_->FDTTPicLayer)
-        form_->FDTTPicLayer->setBitmap(form_->ApplyDTTSetUp(QString::fromLatin1(files::DTTTempBmp)));
+        form_->FDTTPicLayer->setBitmap(form_->ApplyDTTSetUp(form_->Scratch(files::DTTTempBmp)));
 }
 
 void TFrmDTTSetUp::BtnDefaultClick() {
@@ -234,7 +234,7 @@ void TFrmDTTSetUp::BtnOkClick() {
 void TFrmDTTSetUp::BtnCancelClick() {
     Write(shown_);
     // The preview of the discarded values goes with them.
-    if (form_->FDTTPicLayer) form_->LoadDTTPicture(QString::fromLatin1(files::DTTTempBmp));
+    if (form_->FDTTPicLayer) form_->LoadDTTPicture(form_->Scratch(files::DTTTempBmp));
     reject();
 }
 

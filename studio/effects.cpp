@@ -115,7 +115,7 @@ void Form::PreviewDTTTX() {
     // The restore cell shows the last camera picture (or the sample), the effect cells show
     // the effects on the sample.
     const Bitmap32 sample = ReadPictureFile(files::SampleBmp);
-    const Bitmap32 shown = FCameraStarted ? ReadPictureFile(files::DTTTempBmp) : sample;
+    const Bitmap32 shown = FCameraStarted ? ReadPictureFile(NativePath(Scratch(files::DTTTempBmp))) : sample;
     ShowIn(DTTTXBrowser->NoneCell(), StretchNearest(shown, 80, 60));
     const Bitmap32 base = StretchNearest(sample, 80, 60);
     for (int slot = 0; slot < 7 && slot < DTTTXPageNames.size(); ++slot) {
@@ -173,16 +173,17 @@ void Form::ApplyDTTTX(int slot) {
     // there was one: "TempTX.bmp" holds nothing else).
     if (FDTTSaved) {
         if (FYZhDTTSlot == -1) {
-            LoadDTTPicture(QString::fromLatin1(files::DTTTempBmp));
+            LoadDTTPicture(Scratch(files::DTTTempBmp));
         } else {
             ApplyYZhDTTByIndex(FYZhDTTSlot);
         }
     }
-    if (!TeChkBox_MutiDTTTX->isChecked()) LoadDTTPicture(QString::fromLatin1(files::DTTTempBmp));
+    if (!TeChkBox_MutiDTTTX->isChecked()) LoadDTTPicture(Scratch(files::DTTTempBmp));
     Bitmap32 result = FDTTPicLayer->bitmap();
     ApplyTXByName(DTTTXPageNames[slot], result);
     // Kept on disk first, so the layer and "TempTX.bmp" never disagree.
-    WriteBmp32File(files::TempTXBmp, result);
+    const QString tx = Scratch(files::TempTXBmp);
+    WritingFile(tx, [&] { WriteBmp32File(NativePath(tx), result); });
     FDTTPicLayer->setBitmap(std::move(result));
     FDTTTXSlot = slot;
 }
@@ -190,7 +191,7 @@ void Form::ApplyDTTTX(int slot) {
 void Form::RestoreDTTTXPicture(int txSlot) {
     if (txSlot == -1 || !FDTTPicLayer) return;
     // As it was saved: mirrored already when the camera picture was.
-    FDTTPicLayer->setBitmap(ReadPictureFile(files::TempTXBmp));
+    FDTTPicLayer->setBitmap(ReadPictureFile(NativePath(Scratch(files::TempTXBmp))));
     FDTTPicLayer->setLocation(QRectF(0, 0, kDTTWidth, kDTTHeight));
 }
 
@@ -208,7 +209,7 @@ void Form::Img_TxShuNullDblClick() {
 
 void Form::Img_DTTTxNullDblClick() {
     BusyCursor busy;
-    LoadDTTPicture(QString::fromLatin1(files::DTTTempBmp));
+    LoadDTTPicture(Scratch(files::DTTTempBmp));
     FDTTTXSlot = -1;  // a stamp placed now goes over the plain sticker
 }
 

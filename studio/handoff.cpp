@@ -24,7 +24,7 @@ void TfrmBasicMainForm_Action::PrintView(ImageView* view) {
         throw;
     }
     ClearToWhite(view);
-    HandOff(QString::fromLatin1(files::LayoutProgram), {files::TempBmp});
+    HandOff(QString::fromLatin1(files::LayoutProgram), {files::TempBmp.name});
 }
 
 void TfrmBasicMainForm_Action::TeBtn_DTTPrintClick() {
@@ -38,17 +38,21 @@ void TfrmBasicMainForm_Action::TeBtn_DTTPrintClick() {
 
 void TfrmBasicMainForm_Action::HandOff(const QString& program,
                                        const std::vector<std::string>& pictures) {
+    const QString list = Scratch(files::HandOffList);
     try {
-        WriteHandOffList(files::HandOffList, FCurrSkin, FSkinTemp, pictures);
+        WritingFile(list, [&] {
+            WriteHandOffList(NativePath(list), FCurrSkin, FSkinTemp, pictures);
+        });
     } catch (const HandOffPathError& e) {
         MessageBox::notice(this, QStringLiteral("图片路径中有换行符，无法打印：") +
                                      QString::fromStdString(e.path()).simplified());
         return;
     }
-    // The print program shares this folder: "OpenList.txt" and "temp.bmp" resolve there.
-    const QString folder = QDir::currentPath();
-    const QString path = QDir(folder).absoluteFilePath(program);
-    if (!Runner()->startDetached(path, {QString::fromLatin1(files::HandOffList)}, folder))
+    // The print program starts in the folder of the list: "OpenList.txt" and "temp.bmp"
+    // resolve there.
+    const QString folder = QDir(FKept.scratch).absolutePath();
+    const QString path = QDir::current().absoluteFilePath(program);
+    if (!Runner()->startDetached(path, {QString::fromLatin1(files::HandOffList.name)}, folder))
         MessageBox::notice(this, QStringLiteral("无法启动打印程序：") + path);
 }
 

@@ -200,7 +200,8 @@ void TfrmBasicMainForm_Action::FlattenViewToFile(ImageView* view) {
         if (canvas) SelectLayer(*canvas, keep);
     }};
     view->setBitmap(view->renderToBitmap());
-    WriteBmp32File(files::TempBmp, view->bitmap());
+    const QString file = Scratch(files::TempBmp);
+    WritingFile(file, [&] { WriteBmp32File(NativePath(file), view->bitmap()); });
 }
 
 void TfrmBasicMainForm_Action::SavePictureAs(ImageView* view) {
@@ -249,7 +250,7 @@ void TfrmBasicMainForm_Action::TeBtn_WallPaperClick() {
     // Never "temp.bmp": the next flatten would change the desktop's picture under it.
     QString file;
     try {
-        file = WriteWallpaperFile(FProgramDir + QStringLiteral("Wallpaper"),
+        file = WriteWallpaperFile(FKept.desktop + QString::fromLatin1(files::WallpaperFolder),
                                   ImgView_Main_Edit_Img->bitmap());
     } catch (const Error& e) {
         MessageBox::notice(this, QStringLiteral("设置墙纸失败：") + QString::fromStdString(e.what()));
@@ -303,7 +304,7 @@ void TfrmBasicMainForm_Action::EnterFullScreen(ImageView* view, double scale) {
     const QScreen* s = screen();
     FrmFullScreen->setGeometry(QRect(s ? s->geometry().topLeft() : QPoint(), ScreenInfo::size()));
     ShowFullScreen(view->canvasSize().width(), view->canvasSize().height(),
-                   QString::fromLatin1(files::TempBmp));
+                   Scratch(files::TempBmp));
     FrmFullScreen->show();
     FrmFullScreen->raise();
     FrmFullScreen->activateWindow();

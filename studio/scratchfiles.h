@@ -13,31 +13,38 @@ inline std::string NativePath(const QString& path) { return QFile::encodeName(pa
 
 namespace mv::files {
 
-inline constexpr const char* SettingsFile = "ZorvIni.ini";  // in the program folder
+// A file the studio writes and reads back. Where it lies is decided once at start
+// (TfrmBasicMainForm::Scratch): the current folder, or the user's scratch folder when that
+// cannot be written. So it is never opened by its bare name.
+struct ScratchName {
+    const char* name;
+};
+
+inline constexpr const char* SettingsFile = "ZorvIni.ini";  // in KeptFiles::settings
 inline constexpr const char* SettingsSection = "UI";
-inline constexpr const char* PictureList = "SelectFile.txt";
+inline constexpr const char* PictureList = "SelectFile.txt";  // in KeptFiles::lists
 inline constexpr const char* SampleSet = "Data/MirvaneSample.vlix";
 inline constexpr const char* SkinSet = "Skin/Skin.vlix";
 inline constexpr const char* SkinFolder = "Skin";
 // The frame picture and its mask; "temp.jpg"/"Temp.jpg" and "temp_M.jpg"/"Temp_M.jpg" are
 // one file each.
-inline constexpr const char* TempJpg = "temp.jpg";
-inline constexpr const char* TempMaskJpg = "temp_M.jpg";
-inline constexpr const char* TempShuJpg = "tempShu.jpg";
-inline constexpr const char* TempShuMaskJpg = "tempShu_M.jpg";
-inline constexpr const char* TempBmp = "temp.bmp";
-inline constexpr const char* DTTTempBmp = "Temp/DTTtemp.bmp";
-inline constexpr const char* SampleJpg = "Sample.jpg";
+inline constexpr ScratchName TempJpg{"temp.jpg"};
+inline constexpr ScratchName TempMaskJpg{"temp_M.jpg"};
+inline constexpr ScratchName TempShuJpg{"tempShu.jpg"};
+inline constexpr ScratchName TempShuMaskJpg{"tempShu_M.jpg"};
+inline constexpr ScratchName TempBmp{"temp.bmp"};
+inline constexpr ScratchName DTTTempBmp{"Temp/DTTtemp.bmp"};
+inline constexpr ScratchName SampleJpg{"Sample.jpg"};
 inline constexpr const char* SampleBmp = "Temp/Sample.bmp";
 inline constexpr const char* TXSampleJpg = "TXSample.jpg";  // effect previews without a picture
-inline constexpr const char* TempTXBmp = "TempTX.bmp";      // the sticker after its last effect
+inline constexpr ScratchName TempTXBmp{"TempTX.bmp"};      // the sticker after its last effect
 inline constexpr const char* DataFolder = "Data";
 inline constexpr const char* SystemFolder = "System";
 // The print hand-off: the list both programs share and the programs it starts.
-inline constexpr const char* HandOffList = "OpenList.txt";
+inline constexpr ScratchName HandOffList{"OpenList.txt"};
 inline constexpr const char* LayoutProgram = "printer/LantorvixV2.0";
 inline constexpr const char* StickerPrintProgram = "printer/MirvanePrinter";
-inline constexpr const char* WallpaperFolder = "Wallpaper";  // in the program folder
+inline constexpr const char* WallpaperFolder = "Wallpaper";  // in KeptFiles::desktop
 inline constexpr const char* HelpPage = "help/help.html";    // in the program folder
 
 }  // namespace mv::files

@@ -165,7 +165,7 @@ void TfrmBasicMainForm_Action::CameraFailed(const QString& reason) {
 void TfrmBasicMainForm_Action::Tme_DTTTimer() {
     if (!FCapture || !FCameraOn) return;
     if (!FCapture->hasFrame()) return;  // a camera takes a moment for its first picture
-    const QString file = QString::fromLatin1(files::DTTTempBmp);
+    const QString file = Scratch(files::DTTTempBmp);
     QString error;
     if (!FCapture->grabToFile(file, &error)) {
         CameraFailed(QStringLiteral("无法写入") + file + QStringLiteral("：") + error);
@@ -180,7 +180,7 @@ void TfrmBasicMainForm_Action::Tme_DTTTimer() {
 
 void TfrmBasicMainForm_Action::TeChk_DTTJXClick() {
     FDTTMirror = TeChk_DTTJX->isChecked();
-    LoadDTTPicture(QString::fromLatin1(files::DTTTempBmp));
+    LoadDTTPicture(Scratch(files::DTTTempBmp));
 }
 
 // ---- saving stickers ----

@@ -36,9 +36,9 @@ void TfrmBasicMainForm_Action::BuildDTTCanvas(int width, int height,
     FDTTPicLayer->setLocation(QRectF(0, 0, width, height));
     FDTTPicLayer->setScaled(true);
     // A first run (or a lost camera picture) starts from the sample.
-    FDTTPicLayer->setBitmap(ReadPictureFile(QFile::exists(QString::fromLatin1(files::DTTTempBmp))
-                                                ? files::DTTTempBmp
-                                                : files::SampleBmp));
+    const QString last = Scratch(files::DTTTempBmp);
+    FDTTPicLayer->setBitmap(
+        ReadPictureFile(QFile::exists(last) ? NativePath(last) : std::string(files::SampleBmp)));
 
     // The frame layer always exists, so ticking "大头贴" later has a layer to fill.
     FDTTFrmLayer = Img_DTT_Main->addLayer<BitmapLayer>();

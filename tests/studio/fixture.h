@@ -78,6 +78,9 @@ protected:
         previousDir_ = QDir::currentPath();
         QDir::setCurrent(work_.path());
         qputenv("XDG_CONFIG_HOME", (work_.path() + "/config").toUtf8());
+        qputenv("XDG_CACHE_HOME", (work_.path() + "/cache").toUtf8());
+        previousHome_ = qgetenv("HOME");
+        qputenv("HOME", work_.path().toUtf8());
         previousTmp_ = qgetenv("TMPDIR");
         qputenv("TMPDIR", work_.path().toUtf8());  // private scratch files land here
         ScreenInfo::setOverride(QSize(1024, 768));
@@ -92,6 +95,7 @@ protected:
         MessageBox::setHook(nullptr);
         QDir::setCurrent(previousDir_);
         qputenv("TMPDIR", previousTmp_);
+        qputenv("HOME", previousHome_);
     }
 
     QString Path(const QString& name) const { return work_.path() + "/" + name; }
@@ -114,6 +118,7 @@ protected:
     QTemporaryDir work_;
     QString previousDir_;
     QByteArray previousTmp_;
+    QByteArray previousHome_;
     QStringList messages_;
     std::unique_ptr<TestForm> form_;
 };

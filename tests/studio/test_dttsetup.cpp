@@ -65,7 +65,7 @@ TEST_F(StudioTest, CameraSettingsDialogPreviewsAndCancelPutsTheRecordBack) {
     EXPECT_TRUE(f.FDTTOriginal);
     EXPECT_FALSE(d->Pnl_Bright->isVisible());
     // Previewed on the camera picture, mirrored with the colours as they are.
-    Bitmap32 camera = ReadPictureFile(files::DTTTempBmp);
+    Bitmap32 camera = ReadPictureFile(files::DTTTempBmp.name);
     MirrorHorizontal(camera);
     EXPECT_EQ(f.FDTTPicLayer->bitmap(), camera);
 

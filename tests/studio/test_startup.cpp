@@ -27,18 +27,23 @@
 
 #include "core/codec.h"
 #include "core/errors.h"
+#include "core/handofflist.h"
 #include "core/textutil.h"
 #include "platform/messagebox.h"
+#include "platform/capturedevice.h"
 #include "platform/programfolder.h"
 #include "platform/screeninfo.h"
 #include "platform/singleinstance.h"
 #include "platform/theme.h"
+#include "platform/userfolders.h"
 #include "studio/basicmainform_action.h"
 #include "tests/studio/fixture.h"
 #include "studio/flash.h"
 #include "studio/framelibrary.h"
 #include "studio/thumbbrowser.h"
+#include "tests/platform/fakerunner.h"
 #include "tests/programcopy.h"
+#include "tests/studio/dialogs.h"
 
 namespace mv {
 namespace {
@@ -502,30 +507,43 @@ TEST_F(StudioTest, MissingTemplateSetIsReportedByName) {
 
 // ---- folders that cannot be written ----
 
-// Each file under root (the record store's folder and skip aside) with its size and time.
-std::map<QString, std::pair<qint64, qint64>> Snapshot(const QString& root,
-                                                      const QString& skip = {}) {
-    std::map<QString, std::pair<qint64, qint64>> files;
+// Each file under root (the user's folders and skip aside) with its size and time.
+using Snapshot = std::map<QString, std::pair<qint64, qint64>>;
+Snapshot TakeSnapshot(const QString& root, const QString& skip = {}) {
+    Snapshot files;
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString rel = QDir(root).relativeFilePath(path);
-        if (rel.startsWith("config/") || (!skip.isEmpty() && rel.startsWith(skip))) continue;
+        if (rel.startsWith("config/") || rel.startsWith("cache/") ||
+            (!skip.isEmpty() && rel.startsWith(skip)))
+            continue;
         const QFileInfo info(path);
         files[rel] = {info.size(), info.lastModified().toMSecsSinceEpoch()};
     }
     return files;
 }
 
+// The files made, changed or gone between two snapshots.
+std::string Changes(const Snapshot& before, const Snapshot& after) {
+    QStringList changed;
+    for (const auto& [name, stamp] : after)
+        if (!before.count(name) || before.at(name) != stamp) changed << name;
+    for (const auto& [name, stamp] : before)
+        if (!after.count(name)) changed << name;
+    return changed.join(' ').toStdString();
+}
+
 QString Canonical(const QString& folder) { return QFileInfo(folder).canonicalFilePath(); }
 
-// Temporary files (the theme's pictures) and the record store move out of the test's
-// folder, where a user's would not be either: beside it, in the temporary folder it was
-// made in.
+// The user's home with its configuration and cache folders, and the temporary files (the
+// theme's pictures), move out of the test's folder, where a user's would not be either:
+// beside it, in the temporary folder it was made in.
 QTemporaryDir Elsewhere(const QString& work) {
     QTemporaryDir dir(QFileInfo(work).absolutePath() + "/elsewhere-XXXXXX");
-    qputenv("TMPDIR", dir.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    for (const char* name : {"TMPDIR", "HOME"}) qputenv(name, dir.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+    qputenv("XDG_CACHE_HOME", (dir.path() + "/cache").toUtf8());
     return dir;
 }
 
@@ -538,83 +556,124 @@ void ExpectBeside(const QTemporaryDir& elsewhere, const QString& work) {
         << elsewhere.path().toStdString();
 }
 
-// The writability probe answers as the test says.
+// The writability probe answers as the test says, and the user's folders are made or not.
 class ProbedForm : public TestForm {
 public:
-    ProbedForm(QString programDir, std::function<bool(const QString&)> probe)
-        : TestForm(std::move(programDir)), probe_(std::move(probe)) {}
+    ProbedForm(QString programDir, std::function<bool(const QString&)> probe, bool userFolders)
+        : TestForm(std::move(programDir)), probe_(std::move(probe)), userFolders_(userFolders) {}
     bool FolderWritable(const QString& folder) const override { return probe_(folder); }
+    void MakeUserFolder(const QString& folder) const override {
+        if (!userFolders_) throw FileError("no home");
+        TestForm::MakeUserFolder(folder);
+    }
 
 private:
     std::function<bool(const QString&)> probe_;
+    bool userFolders_;
 };
 
 struct UnwritableCase {
     friend void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     bool ownProgramFolder;  // the program in a folder of its own, else in the current one
-    bool settingsWritable;
-    bool scratchWritable;
-    const char* says;
+    bool programWritable;
+    bool currentWritable;
+    bool userFolders;  // the user's own folders can be made
+    const char* says;  // the one notice; nothing when empty
 };
 
 class UnwritableFolders : public StudioTest, public ::testing::WithParamInterface<UnwritableCase> {};
 
-// One notice names the folder and what cannot be kept; the window is whole; the close adds no
-// box and leaves an unwritable folder as it was, while a writable one is still written.
-TEST_P(UnwritableFolders, AreNamedOnceAndLeftAsTheyWere) {
+// A folder that cannot be written hands its files to the user's folders without a word: the
+// settings and the picture list to the configuration folder, scratch files to the private
+// cache folder, and a second start reads them from there. Only user folders that cannot be
+// made are named, once; then nothing is written anywhere.
+TEST_P(UnwritableFolders, KeepTheUsersFilesInTheUsersFolders) {
     const UnwritableCase& c = GetParam();
     const QTemporaryDir elsewhere = Elsewhere(work_.path());
     ASSERT_NO_FATAL_FAILURE(ExpectBeside(elsewhere, work_.path()));
+    const QString config = elsewhere.path() + "/config/Mirvane/";
+    const QString cache = elsewhere.path() + "/cache/Mirvane/";
     const QString programDir = c.ownProgramFolder ? Path("prog/") : ProgramDir();
     ASSERT_TRUE(QDir().mkpath(programDir));
     WriteAll(programDir + "ZorvIni.ini", "[UI]\r\nCurrPic=1\r\n");
     WriteAll(Path("SelectFile.txt"), (Path("TXSample.jpg") + "\r\n").toUtf8());
     const QString current = Canonical(work_.path());
     const QString program = Canonical(programDir);
-    const auto currentBefore = Snapshot(work_.path(), "prog/");
-    const auto programBefore = Snapshot(programDir);
+    const Snapshot currentBefore = TakeSnapshot(work_.path(), "prog/");
+    const Snapshot programBefore = TakeSnapshot(programDir);
+    auto start = [&] {
+        form_ = std::make_unique<ProbedForm>(
+            programDir,
+            [&](const QString& folder) {
+                const QString f = Canonical(folder);
+                return f == program ? c.programWritable : f == current ? c.currentWritable : true;
+            },
+            c.userFolders);
+        form_->FormCreate();
+        form_->RunAfterShown();
+        return form_.get();
+    };
 
-    form_ = std::make_unique<ProbedForm>(programDir, [&](const QString& folder) {
-        const QString f = Canonical(folder);
-        return f == program ? c.settingsWritable : f == current ? c.scratchWritable : true;
-    });
-    form_->FormCreate();
-    TestForm& f = *form_;
-    ASSERT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
-    const QString said = messages_[0];
-    EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
-    EXPECT_EQ(said.contains("“" + program + "”"), !c.settingsWritable) << said.toStdString();
-    if (c.ownProgramFolder) {
-        EXPECT_EQ(said.contains("“" + current + "”"), !c.scratchWritable) << said.toStdString();
+    TestForm* f = start();
+    ASSERT_EQ(messages_.size(), c.says[0] ? 1 : 0) << messages_.join("\n").toStdString();
+    if (c.says[0]) {
+        EXPECT_EQ(messages_[0].toStdString(),
+                  QStringLiteral("文件夹“%1”不能写入：%2")
+                      .arg(QDir::cleanPath(config), QString::fromUtf8(c.says))
+                      .toStdString());
+    }
+    // The whole window, the remembered picture opened.
+    EXPECT_TRUE(f->StartupError.isEmpty()) << f->StartupError.toStdString();
+    EXPECT_TRUE(f->FTemplatesLoaded && f->FEditLayersBuilt && f->FStickerCanvasBuilt);
+    EXPECT_EQ(f->FPictureCache.size(), 1u);
+    for (QTabWidget* tabs : {f->TePageCon_Frame, f->TePageCon_FrameShu, f->TePageCon_DTT})
+        for (int i = 0; i < tabs->count(); ++i) EXPECT_TRUE(tabs->isTabEnabled(i)) << i;
+    f->LoadSkinStyle(4);
+    const QString saved = elsewhere.path() + "/saved.bmp";
+    WriteAll(saved, ReadAll(Path("Temp/Sample.bmp")));
+    auto* item = new QListWidgetItem(saved, f->TePic_Main_list);
+    new QListWidgetItem(item->text(), f->TePic_Main_listShu);
+    Close();
+    EXPECT_EQ(messages_.size(), c.says[0] ? 1u : 0u) << messages_.join("\n").toStdString();
+
+    // Where each file went; a folder that cannot be written is left as it was.
+    const bool kept = c.userFolders;
+    const QString settingsAt = c.programWritable ? programDir : config;
+    const QString listAt = c.currentWritable ? ProgramDir() : config;
+    const QString scratchAt = c.currentWritable ? ProgramDir() : cache;
+    EXPECT_EQ(ReadAll(settingsAt + "ZorvIni.ini").contains("CurrSkin=4"), c.programWritable || kept);
+    EXPECT_EQ(ReadAll(listAt + "SelectFile.txt").contains(saved.toUtf8()), c.currentWritable || kept);
+    EXPECT_EQ(QFile::exists(scratchAt + "tempShu.jpg"), c.currentWritable || kept);
+    EXPECT_EQ(QFile::exists(scratchAt + "Temp/DTTtemp.bmp"), c.currentWritable || kept);
+    if (!c.currentWritable) {
+        EXPECT_EQ(Changes(currentBefore, TakeSnapshot(work_.path(), "prog/")), "");
+    }
+    if (!c.programWritable) {
+        EXPECT_EQ(Changes(programBefore, TakeSnapshot(programDir)), "");
+    }
+    if (!c.currentWritable && kept) {
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        EXPECT_EQ(QFile::permissions(cache) & others, QFile::Permissions()) << "private";
     }
 
-    // The whole window, the remembered picture opened.
-    EXPECT_TRUE(f.StartupError.isEmpty()) << f.StartupError.toStdString();
-    EXPECT_TRUE(f.FTemplatesLoaded && f.FEditLayersBuilt && f.FStickerCanvasBuilt);
-    EXPECT_EQ(f.FHengFrmLayer->bitmap().width(), 1024);
-    EXPECT_EQ(f.CDS_TX.RecordCount(), 28);
-    EXPECT_EQ(f.FPictureCache.size(), 1u);
-    for (QTabWidget* tabs : {f.TePageCon_Frame, f.TePageCon_FrameShu, f.TePageCon_DTT})
-        for (int i = 0; i < tabs->count(); ++i) EXPECT_TRUE(tabs->isTabEnabled(i)) << i;
-    Close();
-    EXPECT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
-
-    // A folder that can be written still gets its files (settings, scratch files, list).
-    EXPECT_EQ(Snapshot(work_.path(), "prog/") == currentBefore, !c.scratchWritable);
-    EXPECT_EQ(Snapshot(programDir) == programBefore, !c.settingsWritable);
-    EXPECT_EQ(QFile::exists(Path("tempShu.jpg")), c.scratchWritable);
-    EXPECT_EQ(ReadAll(programDir + "ZorvIni.ini").contains("ZorvStyle=1"), c.settingsWritable);
+    // The next start reads the user's own files before the installation's.
+    messages_.clear();
+    f = start();
+    EXPECT_EQ(f->FCurrSkin, kept || c.programWritable ? 4 : 0);
+    EXPECT_EQ(f->TePic_Main_list->count(), kept || c.currentWritable ? 2 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ReadOnly, UnwritableFolders,
     ::testing::Values(
-        UnwritableCase{"one folder for both", false, false, false,
-                       "设置、图片列表和临时文件都无法保存"},
-        UnwritableCase{"program folder", true, false, true, "设置无法保存"},
-        UnwritableCase{"current folder", true, true, false, "图片列表和临时文件无法保存"},
-        UnwritableCase{"both, apart", true, false, false, "图片列表和临时文件无法保存"}));
+        UnwritableCase{"one folder for both", false, false, false, true, ""},
+        UnwritableCase{"program folder", true, false, true, true, ""},
+        UnwritableCase{"current folder", true, true, false, true, ""},
+        UnwritableCase{"both, apart", true, false, false, true, ""},
+        UnwritableCase{"no user folders", false, false, false, false,
+                       "设置、图片列表和临时文件都无法保存。"}));
 
 // Whether a user other than the owner can reach path (every folder on the way searchable).
 bool OthersCanReach(const QString& path) {
@@ -623,8 +682,9 @@ bool OthersCanReach(const QString& path) {
     return true;
 }
 
-// The same on a real read-only copy, with the real probe. root writes into any folder, so as
-// root the test runs itself again as "nobody" when setpriv is there.
+// The same on a real read-only copy, with the real probe: saving, a sticker saved from the
+// camera, the print hand-off and a second start. root writes into any folder, so as root
+// the test runs itself again as "nobody" when setpriv is there.
 TEST_F(StudioTest, ReadOnlyInstallationForReal) {
     if (geteuid() == 0) {
         const QString setpriv = QStandardPaths::findExecutable("setpriv");
@@ -652,6 +712,8 @@ TEST_F(StudioTest, ReadOnlyInstallationForReal) {
     }
     const QTemporaryDir elsewhere = Elsewhere(work_.path());
     ASSERT_NO_FATAL_FAILURE(ExpectBeside(elsewhere, work_.path()));
+    const QString home = elsewhere.path() + "/";
+    WriteAll(Path("SelectFile.txt"), (Path("TXSample.jpg") + "\r\n").toUtf8());
     auto chmod = [&](const char* mode) {
         return QProcess::execute("chmod", {"-R", mode, work_.path()}) == 0;
     };
@@ -662,20 +724,96 @@ TEST_F(StudioTest, ReadOnlyInstallationForReal) {
     } restore{[&] { chmod("u+w"); }};
     if (QFile(Path("probe")).open(QIODevice::WriteOnly))
         GTEST_SKIP() << "this user writes into read-only folders";
-    const auto before = Snapshot(work_.path());
+    const Snapshot before = TakeSnapshot(work_.path());
 
     TestForm& f = Start();
-    ASSERT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
-    EXPECT_EQ(messages_[0].toStdString(),
-              QStringLiteral("文件夹“%1”不能写入：设置、图片列表和临时文件都无法保存。")
-                  .arg(Canonical(work_.path()))
-                  .toStdString());
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
     EXPECT_TRUE(f.StartupError.isEmpty()) << f.StartupError.toStdString();
     EXPECT_TRUE(f.FTemplatesLoaded && f.FEditLayersBuilt && f.FStickerCanvasBuilt);
-    EXPECT_TRUE(f.ImgView_Main_Edit_Img->isEnabled());
+    EXPECT_EQ(f.TePic_Main_list->count(), 1);
+
+    // "保存" into the user's own folder.
+    AnswerFileDialog(home + "saved.jpg");
+    f.Btn_Pic_Save->click();
+    EXPECT_EQ(ReadAll(home + "saved.jpg").left(2), QByteArray("\xFF\xD8"));
+
+    // The camera's pictures reach the canvas, and the sticker is saved.
+    f.CaptureFactory = [] { return std::make_unique<TestPatternDevice>(); };
+    f.TeBtn_DTT_Start->click();
+    ASSERT_TRUE(f.FCameraOn);
+    QTest::qWait(350);
+    f.TeBtn_DTT_End->click();
+    EXPECT_EQ(f.FDTTPicLayer->bitmap().width(), 640) << "the camera's picture, not the sample";
+    AnswerFileDialog(home + "sticker.bmp");
+    f.TeBtn_DTT_Save->click();
+    EXPECT_EQ(ReadAll(home + "sticker.bmp").left(2), QByteArray("BM"));
+    EXPECT_EQ(f.TeListBox_DTT->count(), 1);
+
+    // The hand-off: the print program starts where the list and "temp.bmp" are, and the
+    // list there is the studio's own.
+    auto* runner = new FakeRunner;
+    f.FProcessRunner.reset(runner);
+    f.TeButton7->click();
+    ASSERT_EQ(runner->calls.size(), 1u);
+    EXPECT_EQ(runner->calls[0].program, ProgramDir() + "printer/LantorvixV2.0");
+    EXPECT_EQ(runner->calls[0].arguments, QStringList{"OpenList.txt"});
+    const QString folder = runner->calls[0].workingDir;
+    EXPECT_EQ(Canonical(folder).toStdString(), Canonical(home + "cache/Mirvane").toStdString());
+    EXPECT_TRUE(IsStudioHandOffFolder(folder, ProgramDir()));
+    const HandOffList list = ReadHandOffList(NativePath(folder + "/OpenList.txt"), NativePath(folder));
+    EXPECT_EQ(list.kind, HandOffKind::Studio);
+    ASSERT_EQ(list.pictures, std::vector<std::string>{"temp.bmp"});
+    EXPECT_EQ(ReadBmpFile(NativePath(folder + "/temp.bmp")).width(), 1024);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+
+    // A second start remembers the skin and the picture list.
+    f.LoadSkinStyle(4);
+    for (QListWidget* pictures : {f.TePic_Main_list, f.TePic_Main_listShu})
+        new QListWidgetItem(home + "saved.jpg", pictures);
     Close();
-    EXPECT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
-    EXPECT_EQ(Snapshot(work_.path()), before);
+    TestForm& again = Start();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+    EXPECT_EQ(again.FCurrSkin, 4);
+    ASSERT_EQ(again.TePic_Main_list->count(), 2);
+    EXPECT_EQ(again.TePic_Main_list->item(1)->text(), home + "saved.jpg");
+    Close();
+    EXPECT_EQ(Changes(before, TakeSnapshot(work_.path())), "");
+}
+
+// A scratch, list or settings file that cannot be written is named in the user's language.
+TEST_F(StudioTest, FilesThatCannotBeWrittenAreNamedInChinese) {
+    const struct {
+        const char* file;  // a folder of this name stands in its way
+        std::function<void(TestForm&)> act;
+    } cases[] = {
+        {"temp.bmp",
+         [&](TestForm& f) {
+             AnswerFileDialog(Path("saved.jpg"));
+             f.Btn_Pic_Save->click();
+         }},
+        {"OpenList.txt",
+         [](TestForm& f) {
+             auto* runner = new FakeRunner;
+             f.FProcessRunner.reset(runner);
+             f.TeButton7->click();
+             EXPECT_TRUE(runner->calls.empty()) << "no print program without its list";
+         }},
+        {"SelectFile.txt", [&](TestForm&) { Close(); }},
+        {"ZorvIni.ini", [&](TestForm&) { Close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TestForm& f = Start();
+        QFile::remove(Path(c.file));
+        ASSERT_TRUE(QDir().mkpath(Path(c.file)));
+        messages_.clear();
+        c.act(f);
+        ASSERT_EQ(messages_.size(), 1) << messages_.join("\n").toStdString();
+        EXPECT_TRUE(messages_[0].startsWith("无法写入文件“" + Path(c.file) + "”："))
+            << messages_[0].toStdString();
+        form_.reset();
+        ASSERT_TRUE(QDir().rmdir(Path(c.file)));
+    }
 }
 
 // Started from a launcher or a shell in another folder, the studio reads and writes its files

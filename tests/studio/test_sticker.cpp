@@ -60,7 +60,7 @@ TEST_F(StudioTest, CameraPreviewsTheTestPatternMirroredAndEnterEndsIt) {
     EXPECT_TRUE(f.TeBtn_DTT_End->isEnabled());
     WaitForGrabs(350);
     // The grab went through the file, and the canvas shows it mirrored: blue on the left.
-    const Bitmap32 grabbed = ReadBmpFile(files::DTTTempBmp);
+    const Bitmap32 grabbed = ReadBmpFile(files::DTTTempBmp.name);
     EXPECT_EQ(QSize(grabbed.width(), grabbed.height()), QSize(640, 480));
     EXPECT_EQ(grabbed.at(5, 5), 0xFFFF0000u);
     const BitmapLayer* pic = f.FDTTPicLayer;
@@ -165,8 +165,8 @@ TEST_F(StudioTest, CameraFailuresEndTheCaptureWithOneMessage) {
     // The grab cannot be written: the capture ends as "结束" does, with one message for
     // however many ticks pass.
     messages_.clear();
-    QFile::remove(files::DTTTempBmp);
-    ASSERT_TRUE(QDir().mkpath(files::DTTTempBmp));
+    QFile::remove(files::DTTTempBmp.name);
+    ASSERT_TRUE(QDir().mkpath(files::DTTTempBmp.name));
     f.TeBtn_DTT_Start->click();
     ASSERT_TRUE(f.FCameraOn);
     WaitForGrabs(450);
@@ -174,7 +174,7 @@ TEST_F(StudioTest, CameraFailuresEndTheCaptureWithOneMessage) {
     EXPECT_TRUE(f.TeBtn_DTT_Start->isEnabled());
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_[0].contains("DTTtemp.bmp")) << messages_[0].toStdString();
-    ASSERT_TRUE(QDir().rmdir(files::DTTTempBmp));
+    ASSERT_TRUE(QDir().rmdir(files::DTTTempBmp.name));
 
     // The device is lost while capturing.
     messages_.clear();
@@ -288,7 +288,7 @@ TEST_F(StudioTest, SavedStickersGoToTheListAndItsButtons) {
 }
 
 TEST_F(StudioTest, AMissingCameraPictureStartsTheCanvasFromTheSample) {
-    ASSERT_TRUE(QFile::remove(Path(files::DTTTempBmp)));
+    ASSERT_TRUE(QFile::remove(Path(files::DTTTempBmp.name)));
     const Bitmap32 sample = ReadPictureFile(Path(files::SampleBmp).toStdString());
     TestForm& f = Start();
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
