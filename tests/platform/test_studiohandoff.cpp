@@ -5,20 +5,26 @@
 #include <QTemporaryDir>
 
 #include "platform/studiohandoff.h"
+#include "platform/userfolders.h"
 
 namespace mv {
 namespace {
 
 // The studio in root/studio with the print program in studio/printer; root/link leads to
-// the studio's folder.
+// the studio's folder; root/cache is the user's cache folder, where a studio that cannot
+// write its own folder hands off.
 TEST(StudioHandOff, OnlyTheStudiosListInTheStudiosFolderIsTheHandOff) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString r = root.path() + "/";
-    ASSERT_TRUE(QDir(r).mkpath("studio/printer") && QDir(r).mkpath("other"));
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", (r + "cache").toUtf8());
+    ASSERT_TRUE(QDir(r).mkpath("studio/printer") && QDir(r).mkpath("other") &&
+                QDir(r).mkpath("cache/Mirvane"));
     ASSERT_TRUE(QFile::link(r + "studio", r + "link"));
     for (const char* name : {"studio/OpenList.txt", "studio/skin.txt", "studio/openlist.txt",
-                             "studio/printer/OpenList.txt", "other/OpenList.txt"}) {
+                             "studio/printer/OpenList.txt", "other/OpenList.txt",
+                             "cache/Mirvane/OpenList.txt", "cache/OpenList.txt"}) {
         QFile file(r + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
     }
@@ -34,6 +40,9 @@ TEST(StudioHandOff, OnlyTheStudiosListInTheStudiosFolderIsTheHandOff) {
         {"studio/printer/../OpenList.txt", "studio/printer", Kind::Studio, true},
         {"studio/./OpenList.txt", "other/../studio/printer//", Kind::Studio, true},
         {"link/OpenList.txt", "studio/printer", Kind::Studio, true},
+        {"cache/Mirvane/OpenList.txt", "studio/printer", Kind::Studio, true},
+        {"cache/Mirvane/OpenList.txt", "studio/printer", Kind::Pictures, false},
+        {"cache/OpenList.txt", "studio/printer", Kind::Studio, false},
         {"studio/OpenList.txt", "link/printer", Kind::Studio, true},
         // The same file with another header is the user's.
         {"studio/OpenList.txt", "studio/printer", Kind::OtherHeader, false},
@@ -50,6 +59,10 @@ TEST(StudioHandOff, OnlyTheStudiosListInTheStudiosFolderIsTheHandOff) {
         SCOPED_TRACE(std::string(c.list) + " for " + c.printer);
         EXPECT_EQ(IsStudioHandOff(r + c.list, r + c.printer, c.kind), c.handOff);
     }
+    if (cache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", cache);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "platform/programfolder.h"
 #include "platform/screeninfo.h"
 #include "platform/singleinstance.h"
+#include "platform/studiohandoff.h"
 #include "platform/theme.h"
 #include "platform/userfolders.h"
 #include "studio/basicmainform_action.h"
@@ -759,9 +760,10 @@ TEST_F(StudioTest, ReadOnlyInstallationForReal) {
     EXPECT_EQ(runner->calls[0].arguments, QStringList{"OpenList.txt"});
     const QString folder = runner->calls[0].workingDir;
     EXPECT_EQ(Canonical(folder).toStdString(), Canonical(home + "cache/Mirvane").toStdString());
-    EXPECT_TRUE(IsStudioHandOffFolder(folder, ProgramDir()));
-    const HandOffList list = ReadHandOffList(NativePath(folder + "/OpenList.txt"), NativePath(folder));
+    const HandOffList list = ReadHandOffList(NativePath(folder + "/OpenList.txt"));
     EXPECT_EQ(list.kind, HandOffKind::Studio);
+    // The print program takes it for the studio's and removes it once read.
+    EXPECT_TRUE(IsStudioHandOff(folder + "/OpenList.txt", ProgramDir() + "printer", list.kind));
     ASSERT_EQ(list.pictures, std::vector<std::string>{"temp.bmp"});
     EXPECT_EQ(ReadBmpFile(NativePath(folder + "/temp.bmp")).width(), 1024);
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
