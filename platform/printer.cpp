@@ -2,8 +2,10 @@
 
 #include <cups/cups.h>
 
+#include <QChildEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
@@ -60,16 +62,111 @@ cups_dest_t* NamedDest(const QString& printer) {
                             instance.isEmpty() ? nullptr : instance.constData());
 }
 
-// Whether the scheduler answers at all: without it every printer looks gone.
+// How long the scheduler may take to answer before it counts as gone. libcups itself waits
+// without end on a scheduler that takes the connection and never answers.
+constexpr int kAnswerMsec = 2000;
+
+// Whether the scheduler answers at all: without it every printer looks gone. Any answer to a
+// small request counts, also a refusal.
 bool PrintSystemReachable() {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-    if (http) httpClose(http);
-    return http != nullptr;
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                kAnswerMsec, nullptr);
+    if (!http) return false;
+    httpSetTimeout(http, kAnswerMsec / 1000.0, [](http_t*, void*) { return 0; }, nullptr);
+    ipp_t* answer = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    httpClose(http);
+    ippDelete(answer);
+    return answer != nullptr;
 }
 
 [[noreturn]] void RefuseUnreachable() {
     Refuse(QStringLiteral("无法连接打印系统（CUPS），没有打印任何内容。"));
 }
+
+// Qt builds a printer's "Properties" page on the printer's default paper whenever it makes one:
+// when it opens, and when the dialog is accepted without it. The page shows the paper in effect
+// instead, also after "Cancel" there, so that accepting the dialog unchanged keeps it.
+class PaperInEffect : public QObject {
+  public:
+    PaperInEffect(QPrintDialog& dialog, const QPrinter& printer, QPageSize paper)
+        : dialog_(dialog), printer_(printer), paper_(std::move(paper)) {
+        dialog.installEventFilter(this);
+    }
+    // Another printer picked in the dialog brings its own.
+    void setPaper(const QPageSize& paper) { paper_ = paper; }
+    // The paper settled by the accepted dialog, given the one Qt's printer ended on: Qt's where
+    // the user saw the printer's page.
+    QPageSize settled(const QPageSize& qtPaper) const {
+        for (const QObject* page : dialog_.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
+            if (page->property(kShown).toBool()) return qtPaper;
+        return paper_;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A child being added is not yet the dialog it becomes: it is looked at when it shows.
+        if (watched == &dialog_ && event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType()) child->installEventFilter(this);
+            return false;
+        }
+        auto* page = qobject_cast<QDialog*>(watched);
+        if (event->type() != QEvent::Show || !page || page->property(kShown).toBool() ||
+            !page->findChild<QComboBox*>(QStringLiteral("pageSizeCombo")))
+            return false;
+        page->setProperty(kShown, true);
+        Show(*page);
+        QObject::connect(page, &QDialog::accepted, page, [page] { page->setProperty(kAccepted, true); });
+        // Cancel goes back to what the page was built on, the printer's default paper.
+        QObject::connect(page, &QDialog::rejected, this, [this, page] {
+            if (!page->property(kAccepted).toBool()) Show(*page);
+        });
+        return false;
+    }
+
+  private:
+    static constexpr const char* kShown = "mvPaperShown";
+    static constexpr const char* kAccepted = "mvPaperAccepted";
+
+    // Picks the paper on the page as the user would: a listed size, else "Custom" with its
+    // width and height in its own unit.
+    void Show(QDialog& page) const {
+        auto* sizes = page.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        int custom = -1, same = -1, equivalent = -1;
+        for (int i = 0; i < sizes->count(); ++i) {
+            const QVariant data = sizes->itemData(i);
+            if (!data.isValid()) custom = i;
+            if (!data.canConvert<QPageSize>()) continue;
+            // Sizes of one measure go by several names (Letter, ANSI A): the name decides.
+            const QPageSize listed = data.value<QPageSize>();
+            if (same < 0 && listed.key() == paper_.key()) same = i;
+            if (equivalent < 0 && listed.isEquivalentTo(paper_)) equivalent = i;
+        }
+        if (const int listed = same >= 0 ? same : equivalent; listed >= 0) {
+            if (sizes->currentIndex() != listed) sizes->setCurrentIndex(listed);
+            return;
+        }
+        auto* units = page.findChild<QComboBox*>(QStringLiteral("unitCombo"));
+        auto* width = page.findChild<QDoubleSpinBox*>(QStringLiteral("pageWidth"));
+        auto* height = page.findChild<QDoubleSpinBox*>(QStringLiteral("pageHeight"));
+        if (custom < 0 || !units || !width || !height) return;
+        sizes->setCurrentIndex(custom);
+        // The page takes a unit when the user picks it, not when it is set.
+        const int unit = units->findData(QVariant::fromValue(QPageLayout::Unit(paper_.definitionUnits())));
+        if (unit >= 0 && unit != units->currentIndex()) {
+            units->setCurrentIndex(unit);
+            emit units->activated(unit);
+        }
+        const QSizeF size = paper_.size(QPageSize::Unit(units->currentData().value<QPageLayout::Unit>()));
+        const bool landscape = printer_.pageLayout().orientation() == QPageLayout::Landscape;
+        width->setValue(landscape ? size.height() : size.width());
+        height->setValue(landscape ? size.width() : size.height());
+    }
+
+    QPrintDialog& dialog_;
+    const QPrinter& printer_;
+    QPageSize paper_;
+};
 
 // The paper a saved media value names: the printer's own size of that name, else the size the
 // print system knows by it (a PWG or legacy name, or Custom.WxH). Invalid when unknown.
@@ -227,20 +324,25 @@ class SystemPrinter : public PrinterDevice {
         temp_.reset();
     }
     bool setupDialog(QWidget* parent) override {
+        // The dialog asks the scheduler for its printers and would wait on it without end.
+        if (!PrintSystemReachable())
+            Refuse(QStringLiteral("无法连接打印系统（CUPS），打印机设置无法打开。"));
         QPrintDialog dialog(&printer_, parent);
         dialog.setObjectName(QStringLiteral("PrintDlg_Map"));
         // Building the dialog moves the printer to the entry its list selects first: the
         // printer's own, else the first listed (for a file, or a printer that is gone). Put
         // back what is in effect, so a file printer opens as "Print to File (PDF)" with its file.
         Follow(settings_);
+        PaperInEffect paper(dialog, printer_, settings_.paper);
         // Another printer picked there comes with the settings it keeps itself, shown as the
         // dialog opens on them; Qt's own handler has moved the printer to it by then, and
         // builds the paper and orientation from the printer when "Properties" opens.
         if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
-            QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog, [this, &dialog] {
+            QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog, [this, &dialog, &paper] {
                 if (printer_.outputFormat() != QPrinter::NativeFormat || printer_.printerName().isEmpty()) return;
                 const PrintSettings saved = SavedSettings(printer_.printerName());
                 Follow(saved);
+                paper.setPaper(saved.paper);
                 if (auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies")))
                     copies->setValue(saved.copies);
                 const QString sides = saved.duplex == Duplex::None        ? QStringLiteral("noDuplex")
@@ -260,7 +362,7 @@ class SystemPrinter : public PrinterDevice {
         else
             chosen.printer = printer_.printerName();
         const QPageLayout layout = printer_.pageLayout();
-        chosen.paper = layout.pageSize();
+        chosen.paper = chosen.outputFile.isEmpty() ? paper.settled(layout.pageSize()) : layout.pageSize();
         chosen.landscape = layout.orientation() == QPageLayout::Landscape;
         chosen.copies = printer_.copyCount();
         chosen.collate = printer_.collateCopies();
@@ -269,6 +371,7 @@ class SystemPrinter : public PrinterDevice {
         // Accepting sets them afresh on the printer's engine.
         chosen.cupsOptions = printer_.printEngine()->property(kCupsOptions).toStringList();
         settings_ = chosen;
+        Follow(settings_);
         return true;
     }
 

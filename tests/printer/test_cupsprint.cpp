@@ -975,6 +975,77 @@ TEST_F(CupsPrintTest, APrintersSavedOptionsAreTheSettingsInEffect) {
     }
 }
 
+// A paper chosen in "打印机设置..." is the paper in effect until the user changes it: the setup
+// reopens on it, "Properties" too, and accepting it unchanged (with "Properties" opened and
+// confirmed or cancelled, or not opened) keeps it, time after time. The printer's saved paper
+// comes back only with a printer picked there.
+TEST_F(CupsPrintTest, AChosenPaperSurvivesAReopenedSetup) {
+    SKIP_WITHOUT_CUPSD();
+    ASSERT_TRUE(qgetenv("HOME").startsWith(CUPS_DIR)) << "lpoptions would write outside the test";
+    ASSERT_TRUE(QDir().mkpath(CUPS_DIR "/home") && QDir().mkpath(CUPS_DIR "/client"));
+    madeInstance_ = true;
+    int code = 0;
+    // Held, so the jobs can be read before anything prints them.
+    for (const QString printer : {"PDF", "TwoSided"}) {
+        RunTool("lpoptions", {"-p", printer, "-o", "media=A5", "-o", "job-hold-until=indefinite"}, &code);
+        ASSERT_EQ(code, 0);
+    }
+    RunTool("lpoptions", {"-d", "PDF"}, &code);
+    ASSERT_EQ(code, 0);
+    OwnHome home(work_.path());
+    enum class Properties { NotOpened, Ok, Cancel };
+    const struct {
+        QString label;
+        Properties properties;
+        QString picked;  // in the reopened setup; empty: left as it opened
+        QString printer, media;
+    } cases[] = {
+        {"accepted unchanged", Properties::NotOpened, "", "PDF", "Letter"},
+        {"Properties confirmed", Properties::Ok, "", "PDF", "Letter"},
+        {"Properties cancelled", Properties::Cancel, "", "PDF", "Letter"},
+        {"another printer", Properties::NotOpened, "TwoSided", "TwoSided", "A5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        messages_.clear();
+        form_.reset();
+        device_ = CreateSystemPrinter();
+        TFrmPrinterMain& f = Layout(device_.get());
+        ChooseInDialog(f, "PDF", [](QDialog& d) { Pick(d, "pageSizeCombo", "US Letter"); });
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round == 0 ? "as chosen" : QString("reopened %1 times").arg(round).toStdString());
+            const int before = LastJob();
+            f.FrmPrintMap->TeBtn_PrintOk->click();
+            ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+            ASSERT_GT(LastJob(), before);
+            held_ << LastJob();
+            ExpectJobCarries(LastJob(),
+                             {{"media", round == 0 ? "Letter" : c.media},
+                              {"job-printer-uri", "ipp://localhost/printers/" + (round == 0 ? "PDF" : c.printer)}},
+                             c.label);
+            if (round == 2) break;
+            QString shownPaper = "(Properties not opened)";
+            AnswerPrintDialog([&](QPrintDialog& d) {
+                if (!c.picked.isEmpty()) Pick(d, "printers", c.picked);
+                if (c.properties == Properties::NotOpened) return true;
+                QTimer::singleShot(0, [&] {
+                    auto* page = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    if (!page || page == &d) return;
+                    shownPaper = page->findChild<QComboBox*>("pageSizeCombo")->currentText();
+                    c.properties == Properties::Ok ? page->accept() : page->reject();
+                });
+                d.findChild<QPushButton*>("properties")->click();
+                return true;
+            });
+            f.FrmPrintMap->TeButton1->click();
+            if (c.properties != Properties::NotOpened) EXPECT_EQ(shownPaper.toStdString(), "US Letter");
+            const QString printer = c.picked.isEmpty() ? "PDF" : c.picked;
+            EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(), ("当前打印机为：" + printer).toStdString());
+        }
+        form_.reset();
+    }
+}
+
 // A setup cancelled while the chosen printer was gone keeps every choice accepted before, also
 // those the printer Qt fell back to lacks: two-sided, grey and the copies.
 TEST_F(CupsPrintTest, ACancelledSetupKeepsEveryAcceptedChoice) {
