@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -249,11 +250,6 @@ QByteArray MediaOption(const QPageSize& paper) {
 // finished file is handed on, so a page that fails half way reaches nothing.
 class SystemPrinter : public PrinterDevice {
   public:
-    SystemPrinter() : printer_(QPrinter::HighResolution) {
-        if (printer_.outputFormat() == QPrinter::NativeFormat && !printer_.printerName().isEmpty())
-            setCurrentPrinter(printer_.printerName());
-    }
-
     QStringList printerNames() const override { return QPrinterInfo::availablePrinterNames(); }
     QString defaultPrinterName() const override { return QPrinterInfo::defaultPrinterName(); }
     QString currentPrinter() const override {
@@ -266,14 +262,18 @@ class SystemPrinter : public PrinterDevice {
         if (!settings_.outputFile.isEmpty()) settings_.printer.clear();
         Follow(settings_);
     }
-    int resolution() const override { return printer_.resolution(); }
+    int resolution() const override { return QtPrinter().resolution(); }
     QSize pageSize() const override {
-        return printer_.pageLayout().paintRectPixels(printer_.resolution()).size();
+        return QtPrinter().pageLayout().paintRectPixels(QtPrinter().resolution()).size();
     }
+
+    bool printSystemReachable() const override { return PrintSystemReachable(); }
 
     void beginJob(const QString& title) override {
         abortJob();
         job_ = settings_;
+        // Asked first: choosing the printer again below waits on the scheduler.
+        if (job_.outputFile.isEmpty() && !PrintSystemReachable()) RefuseUnreachable();
         // A printer that was gone when Qt was asked for it is chosen again once it is back
         // under its name.
         if (!OnWanted()) Follow(job_);
@@ -282,7 +282,6 @@ class SystemPrinter : public PrinterDevice {
         // the user did not ask for.
         if (!OnWanted()) {
             if (job_.printer.isEmpty()) Refuse(QStringLiteral("没有发现能够使用的打印机"));
-            if (!PrintSystemReachable()) RefuseUnreachable();
             Refuse(QStringLiteral("打印机“%1”无法开始打印").arg(job_.printer));
         }
         title_ = title;
@@ -294,8 +293,8 @@ class SystemPrinter : public PrinterDevice {
         temp_->close();
         pdf_ = std::make_unique<QPdfWriter>(temp_->fileName());
         pdf_->setTitle(title);
-        pdf_->setResolution(printer_.resolution());
-        pdf_->setPageLayout(printer_.pageLayout());
+        pdf_->setResolution(QtPrinter().resolution());
+        pdf_->setPageLayout(QtPrinter().pageLayout());
         if (!painter_.begin(pdf_.get())) {
             abortJob();
             Refuse(QStringLiteral("打印机“%1”无法开始打印").arg(currentPrinter()));
@@ -327,20 +326,20 @@ class SystemPrinter : public PrinterDevice {
         // The dialog asks the scheduler for its printers and would wait on it without end.
         if (!PrintSystemReachable())
             Refuse(QStringLiteral("无法连接打印系统（CUPS），打印机设置无法打开。"));
-        QPrintDialog dialog(&printer_, parent);
+        QPrintDialog dialog(&QtPrinter(), parent);
         dialog.setObjectName(QStringLiteral("PrintDlg_Map"));
         // Building the dialog moves the printer to the entry its list selects first: the
         // printer's own, else the first listed (for a file, or a printer that is gone). Put
         // back what is in effect, so a file printer opens as "Print to File (PDF)" with its file.
         Follow(settings_);
-        PaperInEffect paper(dialog, printer_, settings_.paper);
+        PaperInEffect paper(dialog, QtPrinter(), settings_.paper);
         // Another printer picked there comes with the settings it keeps itself, shown as the
         // dialog opens on them; Qt's own handler has moved the printer to it by then, and
         // builds the paper and orientation from the printer when "Properties" opens.
         if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
             QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog, [this, &dialog, &paper] {
-                if (printer_.outputFormat() != QPrinter::NativeFormat || printer_.printerName().isEmpty()) return;
-                const PrintSettings saved = SavedSettings(printer_.printerName());
+                if (QtPrinter().outputFormat() != QPrinter::NativeFormat || QtPrinter().printerName().isEmpty()) return;
+                const PrintSettings saved = SavedSettings(QtPrinter().printerName());
                 Follow(saved);
                 paper.setPaper(saved.paper);
                 if (auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies")))
@@ -357,19 +356,19 @@ class SystemPrinter : public PrinterDevice {
             return false;
         }
         PrintSettings chosen;
-        if (printer_.outputFormat() == QPrinter::PdfFormat)
-            chosen.outputFile = printer_.outputFileName();
+        if (QtPrinter().outputFormat() == QPrinter::PdfFormat)
+            chosen.outputFile = QtPrinter().outputFileName();
         else
-            chosen.printer = printer_.printerName();
-        const QPageLayout layout = printer_.pageLayout();
+            chosen.printer = QtPrinter().printerName();
+        const QPageLayout layout = QtPrinter().pageLayout();
         chosen.paper = chosen.outputFile.isEmpty() ? paper.settled(layout.pageSize()) : layout.pageSize();
         chosen.landscape = layout.orientation() == QPageLayout::Landscape;
-        chosen.copies = printer_.copyCount();
-        chosen.collate = printer_.collateCopies();
-        chosen.duplex = static_cast<Duplex>(printer_.duplex());
-        chosen.grey = printer_.colorMode() == QPrinter::GrayScale;
+        chosen.copies = QtPrinter().copyCount();
+        chosen.collate = QtPrinter().collateCopies();
+        chosen.duplex = static_cast<Duplex>(QtPrinter().duplex());
+        chosen.grey = QtPrinter().colorMode() == QPrinter::GrayScale;
         // Accepting sets them afresh on the printer's engine.
-        chosen.cupsOptions = printer_.printEngine()->property(kCupsOptions).toStringList();
+        chosen.cupsOptions = QtPrinter().printEngine()->property(kCupsOptions).toStringList();
         settings_ = chosen;
         Follow(settings_);
         return true;
@@ -379,30 +378,37 @@ class SystemPrinter : public PrinterDevice {
     // Makes the printer follow the settings.
     void Follow(const PrintSettings& s) {
         if (!s.outputFile.isEmpty()) {
-            printer_.setOutputFormat(QPrinter::PdfFormat);
-            printer_.setOutputFileName(s.outputFile);
+            QtPrinter().setOutputFormat(QPrinter::PdfFormat);
+            QtPrinter().setOutputFileName(s.outputFile);
         } else {
-            printer_.setOutputFileName(QString());
+            QtPrinter().setOutputFileName(QString());
             // A new printer brings its own default paper: the chosen one is set after it.
-            printer_.setPrinterName(s.printer);
+            QtPrinter().setPrinterName(s.printer);
         }
-        printer_.setPageSize(s.paper);
-        printer_.setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        printer_.setCopyCount(std::max(1, s.copies));
-        printer_.setCollateCopies(s.collate);
-        printer_.setDuplex(static_cast<QPrinter::DuplexMode>(s.duplex));
-        printer_.setColorMode(s.grey ? QPrinter::GrayScale : QPrinter::Color);
+        QtPrinter().setPageSize(s.paper);
+        QtPrinter().setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QtPrinter().setCopyCount(std::max(1, s.copies));
+        QtPrinter().setCollateCopies(s.collate);
+        QtPrinter().setDuplex(static_cast<QPrinter::DuplexMode>(s.duplex));
+        QtPrinter().setColorMode(s.grey ? QPrinter::GrayScale : QPrinter::Color);
     }
 
     // Whether the printer is on the destination asked for.
     bool OnWanted() const {
         if (!job_.outputFile.isEmpty())
-            return printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName() == job_.outputFile;
-        return !job_.printer.isEmpty() && printer_.outputFormat() == QPrinter::NativeFormat &&
-               printer_.printerName() == job_.printer;
+            return QtPrinter().outputFormat() == QPrinter::PdfFormat && QtPrinter().outputFileName() == job_.outputFile;
+        return !job_.printer.isEmpty() && QtPrinter().outputFormat() == QPrinter::NativeFormat &&
+               QtPrinter().printerName() == job_.printer;
     }
 
-    QPrinter printer_;
+    // Made when first needed: Qt's printer asks the scheduler for the default printer as it is
+    // made, and would wait without end on one that does not answer.
+    QPrinter& QtPrinter() const {
+        if (!qt_) qt_.emplace(QPrinter::HighResolution);
+        return *qt_;
+    }
+
+    mutable std::optional<QPrinter> qt_;
     // What the user chose, the one record of it: Qt forgets a printer that is gone when it is
     // asked for it or when its dialog opens, and drops what the printer it falls back to
     // lacks (two-sided, grey, the dialogs' CUPS options).
@@ -420,6 +426,9 @@ std::unique_ptr<PrinterDevice> CreateSystemPrinter() { return std::make_unique<S
 
 int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSettings& settings,
                     QString* held) {
+    // Every call below waits on the scheduler without end when it takes the connection and
+    // never answers.
+    if (!PrintSystemReachable()) RefuseUnreachable();
     cups_option_t* options = nullptr;
     int count = 0;
     auto add = [&](const char* name, const QByteArray& value) {

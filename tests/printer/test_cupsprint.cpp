@@ -4,10 +4,13 @@
 // own job attributes. Without that cupsd the CUPS cases skip and say why.
 #include <cups/cups.h>
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QPrintDialog>
 #include <QSpinBox>
 #include <QTimer>
@@ -1038,7 +1041,9 @@ TEST_F(CupsPrintTest, AChosenPaperSurvivesAReopenedSetup) {
                 return true;
             });
             f.FrmPrintMap->TeButton1->click();
-            if (c.properties != Properties::NotOpened) EXPECT_EQ(shownPaper.toStdString(), "US Letter");
+            if (c.properties != Properties::NotOpened) {
+                EXPECT_EQ(shownPaper.toStdString(), "US Letter");
+            }
             const QString printer = c.picked.isEmpty() ? "PDF" : c.picked;
             EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(), ("当前打印机为：" + printer).toStdString());
         }
@@ -1083,24 +1088,81 @@ TEST_F(CupsPrintTest, ACancelledSetupKeepsEveryAcceptedChoice) {
                      "after the cancelled setup");
 }
 
-// With the scheduler down the user is told that the print system cannot be reached, not that
-// the printer is gone; nothing is left behind.
-TEST_F(CupsPrintTest, ThePrintSystemDownIsSaidSo) {
-    SKIP_WITHOUT_CUPSD();
-    TFrmPrinterMain& f = Layout(device_.get());
-    const QByteArray server = qgetenv("CUPS_SERVER");
-    qputenv("CUPS_SERVER", Path("nobody-listens").toUtf8());
-    cupsSetServer(nullptr);  // libcups reads it again
-    struct Restore {
-        QByteArray server;
-        ~Restore() {
-            qputenv("CUPS_SERVER", server);
-            cupsSetServer(nullptr);
+// The print system, as libcups finds it, on a socket of the test's where nothing listens, or
+// where a scheduler takes the connection and never answers; the fixture's again afterwards.
+class UnreachablePrintSystem {
+  public:
+    UnreachablePrintSystem(const QString& socketPath, bool takesConnections) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socketPath);
+        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+        EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path.constData();
+        // Not listening, the socket file refuses every connection.
+        if (takesConnections) {
+            EXPECT_EQ(listen(fd_, 16), 0);
         }
-    } restore{server};
-    f.FrmPrintMap->TeBtn_PrintOk->click();
-    EXPECT_EQ(messages_.join("\n").toStdString(), "无法连接打印系统（CUPS），没有打印任何内容。");
-    EXPECT_TRUE(QDir(work_.path()).entryList({"MirvanePrint-*"}).isEmpty()) << "temporary PDF left";
+        qputenv("CUPS_SERVER", path);
+        cupsSetServer(nullptr);  // libcups reads it again
+        EXPECT_EQ(QFile::decodeName(cupsServer()), socketPath);
+    }
+    ~UnreachablePrintSystem() {
+        close(fd_);
+        qputenv("CUPS_SERVER", CUPS_DIR "/socket");
+        cupsSetServer(nullptr);
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+constexpr const char* kNotPrinted = "无法连接打印系统（CUPS），没有打印任何内容。";
+constexpr const char* kNoSetup = "无法连接打印系统（CUPS），打印机设置无法打开。";
+
+// Clicks the button and expects only that message, within five seconds.
+void ExpectQuickAnswer(QPushButton* button, QStringList& messages, const QString& message) {
+    messages.clear();
+    QElapsedTimer clock;
+    clock.start();
+    button->click();
+    EXPECT_LT(clock.elapsed(), 5000) << button->text().toStdString();
+    EXPECT_EQ(messages.join("\n").toStdString(), message.toStdString()) << button->text().toStdString();
+}
+
+// The scheduler stops while the program runs: "打印" and "打印机设置..." say at once that the
+// print system cannot be reached, not that the printer is gone; nothing is left behind.
+TEST_F(CupsPrintTest, AStoppedPrintSystemIsSaidSoAtOnce) {
+    SKIP_WITHOUT_CUPSD();
+    for (const bool takesConnections : {false, true}) {
+        SCOPED_TRACE(takesConnections ? "never answers" : "nothing listens");
+        form_.reset();
+        device_ = CreateSystemPrinter();
+        TFrmPrinterMain& f = Layout(device_.get());
+        ASSERT_EQ(f.TeSatBar_Panel1->text(), "当前打印机为：PDF");
+        UnreachablePrintSystem down(Path(QString("down-%1").arg(takesConnections)), takesConnections);
+        ExpectQuickAnswer(f.FrmPrintMap->TeBtn_PrintOk, messages_, kNotPrinted);
+        ExpectQuickAnswer(f.FrmPrintMap->TeButton1, messages_, kNoSetup);
+        EXPECT_TRUE(QDir(work_.path()).entryList({"MirvanePrint-*"}).isEmpty()) << "temporary PDF left";
+    }
+}
+
+// Started while the print system cannot be reached: the status panel and the buttons say so,
+// each within five seconds. Needs no cupsd.
+TEST_F(CupsPrintTest, APrintSystemDownAtStartIsSaidSo) {
+    for (const bool takesConnections : {false, true}) {
+        SCOPED_TRACE(takesConnections ? "never answers" : "nothing listens");
+        form_.reset();
+        UnreachablePrintSystem down(Path(QString("down-%1").arg(takesConnections)), takesConnections);
+        QElapsedTimer clock;
+        clock.start();
+        device_ = CreateSystemPrinter();
+        TFrmPrinterMain& f = Layout(device_.get());
+        EXPECT_LT(clock.elapsed(), 5000) << "start";
+        EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(), "无法连接打印系统（CUPS）");
+        ExpectQuickAnswer(f.FrmPrintMap->TeBtn_PrintOk, messages_, kNotPrinted);
+        ExpectQuickAnswer(f.FrmPrintMap->TeButton1, messages_, kNoSetup);
+    }
 }
 
 }  // namespace
