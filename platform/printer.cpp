@@ -453,10 +453,11 @@ int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSet
     const QByteArray queue = SplitDestination(settings.printer).first;
     auto refuse = [&] {
         cupsFreeOptions(count, options);
+        // Read before asking the scheduler again, which sets it anew.
+        const QString reason = QString::fromUtf8(cupsLastErrorString());
         // Without the scheduler every printer looks gone.
         if (!PrintSystemReachable()) RefuseUnreachable();
-        Refuse(QStringLiteral("打印机“%1”拒绝了打印：%2")
-                   .arg(settings.printer, QString::fromUtf8(cupsLastErrorString())));
+        Refuse(QStringLiteral("打印机“%1”拒绝了打印：%2").arg(settings.printer, reason));
     };
     // Asked first: for a printer that is gone, creating the job only says "No such file or
     // directory".

@@ -50,10 +50,12 @@ QString SkipReason() {
     return {};
 }
 
+// Also stops a test before it changes the queues of a scheduler that is not the fixture's.
 #define SKIP_WITHOUT_CUPSD()                                                   \
     do {                                                                       \
         const QString reason = SkipReason();                                   \
         if (!reason.isEmpty()) GTEST_SKIP() << "CUPS printing: " << reason.toStdString(); \
+        ASSERT_TRUE(OnFixtureScheduler()) << "not the fixture's scheduler: " << cupsServer(); \
     } while (false)
 
 // Jobs the queue has not finished.
@@ -72,7 +74,7 @@ bool Shell(const QString& line) {
 
 // Adds a queue on the PDF printer.
 QString AddQueue(const QString& name) {
-    return "lpadmin -p " + name + " -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd";
+    return "lpadmin -p " + name + " -v cups-pdf:/ -E -P " CUPS_DIR "/PDF.ppd";
 }
 
 // Adds the fixture's queue that offers two-sided printing and a grey colour model.
@@ -434,14 +436,14 @@ TEST_F(CupsPrintTest, LandscapeAndCopiesGoWithTheJob) {
 // waits in the queue.
 TEST_F(CupsPrintTest, RefusedJobsAreReportedAndLeaveNothing) {
     SKIP_WITHOUT_CUPSD();
-    const QString ppd = "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd";
+
     const struct {
         QString program;
         QStringList args, restore;
         QString reason;  // the print system's
     } cases[] = {
         {"cupsreject", {"PDF"}, {"cupsaccept", "PDF"}, "not accepting jobs"},
-        {"lpadmin", {"-x", "PDF"}, {"sh", "-c", "lpadmin -p PDF -v cups-pdf:/ -E -m " + ppd + " && lpadmin -d PDF"},
+        {"lpadmin", {"-x", "PDF"}, {"sh", "-c", AddQueue("PDF") + " && lpadmin -d PDF"},
          "does not exist"},
     };
     for (const auto& c : cases) {
