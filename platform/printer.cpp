@@ -2,8 +2,10 @@
 
 #include <cups/cups.h>
 
+#include <QChildEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
@@ -17,6 +19,7 @@
 #include <QSpinBox>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -60,16 +63,111 @@ cups_dest_t* NamedDest(const QString& printer) {
                             instance.isEmpty() ? nullptr : instance.constData());
 }
 
-// Whether the scheduler answers at all: without it every printer looks gone.
+// How long the scheduler may take to answer before it counts as gone. libcups itself waits
+// without end on a scheduler that takes the connection and never answers.
+constexpr int kAnswerMsec = 2000;
+
+// Whether the scheduler answers at all: without it every printer looks gone. Any answer to a
+// small request counts, also a refusal.
 bool PrintSystemReachable() {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-    if (http) httpClose(http);
-    return http != nullptr;
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                kAnswerMsec, nullptr);
+    if (!http) return false;
+    httpSetTimeout(http, kAnswerMsec / 1000.0, [](http_t*, void*) { return 0; }, nullptr);
+    ipp_t* answer = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    httpClose(http);
+    ippDelete(answer);
+    return answer != nullptr;
 }
 
 [[noreturn]] void RefuseUnreachable() {
     Refuse(QStringLiteral("无法连接打印系统（CUPS），没有打印任何内容。"));
 }
+
+// Qt builds a printer's "Properties" page on the printer's default paper whenever it makes one:
+// when it opens, and when the dialog is accepted without it. The page shows the paper in effect
+// instead, also after "Cancel" there, so that accepting the dialog unchanged keeps it.
+class PaperInEffect : public QObject {
+  public:
+    PaperInEffect(QPrintDialog& dialog, const QPrinter& printer, QPageSize paper)
+        : dialog_(dialog), printer_(printer), paper_(std::move(paper)) {
+        dialog.installEventFilter(this);
+    }
+    // Another printer picked in the dialog brings its own.
+    void setPaper(const QPageSize& paper) { paper_ = paper; }
+    // The paper settled by the accepted dialog, given the one Qt's printer ended on: Qt's where
+    // the user saw the printer's page.
+    QPageSize settled(const QPageSize& qtPaper) const {
+        for (const QObject* page : dialog_.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
+            if (page->property(kShown).toBool()) return qtPaper;
+        return paper_;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A child being added is not yet the dialog it becomes: it is looked at when it shows.
+        if (watched == &dialog_ && event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType()) child->installEventFilter(this);
+            return false;
+        }
+        auto* page = qobject_cast<QDialog*>(watched);
+        if (event->type() != QEvent::Show || !page || page->property(kShown).toBool() ||
+            !page->findChild<QComboBox*>(QStringLiteral("pageSizeCombo")))
+            return false;
+        page->setProperty(kShown, true);
+        Show(*page);
+        QObject::connect(page, &QDialog::accepted, page, [page] { page->setProperty(kAccepted, true); });
+        // Cancel goes back to what the page was built on, the printer's default paper.
+        QObject::connect(page, &QDialog::rejected, this, [this, page] {
+            if (!page->property(kAccepted).toBool()) Show(*page);
+        });
+        return false;
+    }
+
+  private:
+    static constexpr const char* kShown = "mvPaperShown";
+    static constexpr const char* kAccepted = "mvPaperAccepted";
+
+    // Picks the paper on the page as the user would: a listed size, else "Custom" with its
+    // width and height in its own unit.
+    void Show(QDialog& page) const {
+        auto* sizes = page.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        int custom = -1, same = -1, equivalent = -1;
+        for (int i = 0; i < sizes->count(); ++i) {
+            const QVariant data = sizes->itemData(i);
+            if (!data.isValid()) custom = i;
+            if (!data.canConvert<QPageSize>()) continue;
+            // Sizes of one measure go by several names (Letter, ANSI A): the name decides.
+            const QPageSize listed = data.value<QPageSize>();
+            if (same < 0 && listed.key() == paper_.key()) same = i;
+            if (equivalent < 0 && listed.isEquivalentTo(paper_)) equivalent = i;
+        }
+        if (const int listed = same >= 0 ? same : equivalent; listed >= 0) {
+            if (sizes->currentIndex() != listed) sizes->setCurrentIndex(listed);
+            return;
+        }
+        auto* units = page.findChild<QComboBox*>(QStringLiteral("unitCombo"));
+        auto* width = page.findChild<QDoubleSpinBox*>(QStringLiteral("pageWidth"));
+        auto* height = page.findChild<QDoubleSpinBox*>(QStringLiteral("pageHeight"));
+        if (custom < 0 || !units || !width || !height) return;
+        sizes->setCurrentIndex(custom);
+        // The page takes a unit when the user picks it, not when it is set.
+        const int unit = units->findData(QVariant::fromValue(QPageLayout::Unit(paper_.definitionUnits())));
+        if (unit >= 0 && unit != units->currentIndex()) {
+            units->setCurrentIndex(unit);
+            emit units->activated(unit);
+        }
+        const QSizeF size = paper_.size(QPageSize::Unit(units->currentData().value<QPageLayout::Unit>()));
+        const bool landscape = printer_.pageLayout().orientation() == QPageLayout::Landscape;
+        width->setValue(landscape ? size.height() : size.width());
+        height->setValue(landscape ? size.width() : size.height());
+    }
+
+    QPrintDialog& dialog_;
+    const QPrinter& printer_;
+    QPageSize paper_;
+};
 
 // The paper a saved media value names: the printer's own size of that name, else the size the
 // print system knows by it (a PWG or legacy name, or Custom.WxH). Invalid when unknown.
@@ -152,11 +250,6 @@ QByteArray MediaOption(const QPageSize& paper) {
 // finished file is handed on, so a page that fails half way reaches nothing.
 class SystemPrinter : public PrinterDevice {
   public:
-    SystemPrinter() : printer_(QPrinter::HighResolution) {
-        if (printer_.outputFormat() == QPrinter::NativeFormat && !printer_.printerName().isEmpty())
-            setCurrentPrinter(printer_.printerName());
-    }
-
     QStringList printerNames() const override { return QPrinterInfo::availablePrinterNames(); }
     QString defaultPrinterName() const override { return QPrinterInfo::defaultPrinterName(); }
     QString currentPrinter() const override {
@@ -169,14 +262,18 @@ class SystemPrinter : public PrinterDevice {
         if (!settings_.outputFile.isEmpty()) settings_.printer.clear();
         Follow(settings_);
     }
-    int resolution() const override { return printer_.resolution(); }
+    int resolution() const override { return QtPrinter().resolution(); }
     QSize pageSize() const override {
-        return printer_.pageLayout().paintRectPixels(printer_.resolution()).size();
+        return QtPrinter().pageLayout().paintRectPixels(QtPrinter().resolution()).size();
     }
+
+    bool printSystemReachable() const override { return PrintSystemReachable(); }
 
     void beginJob(const QString& title) override {
         abortJob();
         job_ = settings_;
+        // Asked first: choosing the printer again below waits on the scheduler.
+        if (job_.outputFile.isEmpty() && !PrintSystemReachable()) RefuseUnreachable();
         // A printer that was gone when Qt was asked for it is chosen again once it is back
         // under its name.
         if (!OnWanted()) Follow(job_);
@@ -185,7 +282,6 @@ class SystemPrinter : public PrinterDevice {
         // the user did not ask for.
         if (!OnWanted()) {
             if (job_.printer.isEmpty()) Refuse(QStringLiteral("没有发现能够使用的打印机"));
-            if (!PrintSystemReachable()) RefuseUnreachable();
             Refuse(QStringLiteral("打印机“%1”无法开始打印").arg(job_.printer));
         }
         title_ = title;
@@ -197,8 +293,8 @@ class SystemPrinter : public PrinterDevice {
         temp_->close();
         pdf_ = std::make_unique<QPdfWriter>(temp_->fileName());
         pdf_->setTitle(title);
-        pdf_->setResolution(printer_.resolution());
-        pdf_->setPageLayout(printer_.pageLayout());
+        pdf_->setResolution(QtPrinter().resolution());
+        pdf_->setPageLayout(QtPrinter().pageLayout());
         if (!painter_.begin(pdf_.get())) {
             abortJob();
             Refuse(QStringLiteral("打印机“%1”无法开始打印").arg(currentPrinter()));
@@ -227,20 +323,25 @@ class SystemPrinter : public PrinterDevice {
         temp_.reset();
     }
     bool setupDialog(QWidget* parent) override {
-        QPrintDialog dialog(&printer_, parent);
+        // The dialog asks the scheduler for its printers and would wait on it without end.
+        if (!PrintSystemReachable())
+            Refuse(QStringLiteral("无法连接打印系统（CUPS），打印机设置无法打开。"));
+        QPrintDialog dialog(&QtPrinter(), parent);
         dialog.setObjectName(QStringLiteral("PrintDlg_Map"));
         // Building the dialog moves the printer to the entry its list selects first: the
         // printer's own, else the first listed (for a file, or a printer that is gone). Put
         // back what is in effect, so a file printer opens as "Print to File (PDF)" with its file.
         Follow(settings_);
+        PaperInEffect paper(dialog, QtPrinter(), settings_.paper);
         // Another printer picked there comes with the settings it keeps itself, shown as the
         // dialog opens on them; Qt's own handler has moved the printer to it by then, and
         // builds the paper and orientation from the printer when "Properties" opens.
         if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
-            QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog, [this, &dialog] {
-                if (printer_.outputFormat() != QPrinter::NativeFormat || printer_.printerName().isEmpty()) return;
-                const PrintSettings saved = SavedSettings(printer_.printerName());
+            QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog, [this, &dialog, &paper] {
+                if (QtPrinter().outputFormat() != QPrinter::NativeFormat || QtPrinter().printerName().isEmpty()) return;
+                const PrintSettings saved = SavedSettings(QtPrinter().printerName());
                 Follow(saved);
+                paper.setPaper(saved.paper);
                 if (auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies")))
                     copies->setValue(saved.copies);
                 const QString sides = saved.duplex == Duplex::None        ? QStringLiteral("noDuplex")
@@ -255,20 +356,21 @@ class SystemPrinter : public PrinterDevice {
             return false;
         }
         PrintSettings chosen;
-        if (printer_.outputFormat() == QPrinter::PdfFormat)
-            chosen.outputFile = printer_.outputFileName();
+        if (QtPrinter().outputFormat() == QPrinter::PdfFormat)
+            chosen.outputFile = QtPrinter().outputFileName();
         else
-            chosen.printer = printer_.printerName();
-        const QPageLayout layout = printer_.pageLayout();
-        chosen.paper = layout.pageSize();
+            chosen.printer = QtPrinter().printerName();
+        const QPageLayout layout = QtPrinter().pageLayout();
+        chosen.paper = chosen.outputFile.isEmpty() ? paper.settled(layout.pageSize()) : layout.pageSize();
         chosen.landscape = layout.orientation() == QPageLayout::Landscape;
-        chosen.copies = printer_.copyCount();
-        chosen.collate = printer_.collateCopies();
-        chosen.duplex = static_cast<Duplex>(printer_.duplex());
-        chosen.grey = printer_.colorMode() == QPrinter::GrayScale;
+        chosen.copies = QtPrinter().copyCount();
+        chosen.collate = QtPrinter().collateCopies();
+        chosen.duplex = static_cast<Duplex>(QtPrinter().duplex());
+        chosen.grey = QtPrinter().colorMode() == QPrinter::GrayScale;
         // Accepting sets them afresh on the printer's engine.
-        chosen.cupsOptions = printer_.printEngine()->property(kCupsOptions).toStringList();
+        chosen.cupsOptions = QtPrinter().printEngine()->property(kCupsOptions).toStringList();
         settings_ = chosen;
+        Follow(settings_);
         return true;
     }
 
@@ -276,30 +378,37 @@ class SystemPrinter : public PrinterDevice {
     // Makes the printer follow the settings.
     void Follow(const PrintSettings& s) {
         if (!s.outputFile.isEmpty()) {
-            printer_.setOutputFormat(QPrinter::PdfFormat);
-            printer_.setOutputFileName(s.outputFile);
+            QtPrinter().setOutputFormat(QPrinter::PdfFormat);
+            QtPrinter().setOutputFileName(s.outputFile);
         } else {
-            printer_.setOutputFileName(QString());
+            QtPrinter().setOutputFileName(QString());
             // A new printer brings its own default paper: the chosen one is set after it.
-            printer_.setPrinterName(s.printer);
+            QtPrinter().setPrinterName(s.printer);
         }
-        printer_.setPageSize(s.paper);
-        printer_.setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        printer_.setCopyCount(std::max(1, s.copies));
-        printer_.setCollateCopies(s.collate);
-        printer_.setDuplex(static_cast<QPrinter::DuplexMode>(s.duplex));
-        printer_.setColorMode(s.grey ? QPrinter::GrayScale : QPrinter::Color);
+        QtPrinter().setPageSize(s.paper);
+        QtPrinter().setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QtPrinter().setCopyCount(std::max(1, s.copies));
+        QtPrinter().setCollateCopies(s.collate);
+        QtPrinter().setDuplex(static_cast<QPrinter::DuplexMode>(s.duplex));
+        QtPrinter().setColorMode(s.grey ? QPrinter::GrayScale : QPrinter::Color);
     }
 
     // Whether the printer is on the destination asked for.
     bool OnWanted() const {
         if (!job_.outputFile.isEmpty())
-            return printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName() == job_.outputFile;
-        return !job_.printer.isEmpty() && printer_.outputFormat() == QPrinter::NativeFormat &&
-               printer_.printerName() == job_.printer;
+            return QtPrinter().outputFormat() == QPrinter::PdfFormat && QtPrinter().outputFileName() == job_.outputFile;
+        return !job_.printer.isEmpty() && QtPrinter().outputFormat() == QPrinter::NativeFormat &&
+               QtPrinter().printerName() == job_.printer;
     }
 
-    QPrinter printer_;
+    // Made when first needed: Qt's printer asks the scheduler for the default printer as it is
+    // made, and would wait without end on one that does not answer.
+    QPrinter& QtPrinter() const {
+        if (!qt_) qt_.emplace(QPrinter::HighResolution);
+        return *qt_;
+    }
+
+    mutable std::optional<QPrinter> qt_;
     // What the user chose, the one record of it: Qt forgets a printer that is gone when it is
     // asked for it or when its dialog opens, and drops what the printer it falls back to
     // lacks (two-sided, grey, the dialogs' CUPS options).
@@ -317,6 +426,9 @@ std::unique_ptr<PrinterDevice> CreateSystemPrinter() { return std::make_unique<S
 
 int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSettings& settings,
                     QString* held) {
+    // Every call below waits on the scheduler without end when it takes the connection and
+    // never answers.
+    if (!PrintSystemReachable()) RefuseUnreachable();
     cups_option_t* options = nullptr;
     int count = 0;
     auto add = [&](const char* name, const QByteArray& value) {
@@ -341,10 +453,11 @@ int SubmitPdfToCups(const QString& pdfFile, const QString& title, const PrintSet
     const QByteArray queue = SplitDestination(settings.printer).first;
     auto refuse = [&] {
         cupsFreeOptions(count, options);
+        // Read before asking the scheduler again, which sets it anew.
+        const QString reason = QString::fromUtf8(cupsLastErrorString());
         // Without the scheduler every printer looks gone.
         if (!PrintSystemReachable()) RefuseUnreachable();
-        Refuse(QStringLiteral("打印机“%1”拒绝了打印：%2")
-                   .arg(settings.printer, QString::fromUtf8(cupsLastErrorString())));
+        Refuse(QStringLiteral("打印机“%1”拒绝了打印：%2").arg(settings.printer, reason));
     };
     // Asked first: for a printer that is gone, creating the job only says "No such file or
     // directory".

@@ -40,6 +40,9 @@ class PrinterDevice {
   public:
     virtual ~PrinterDevice() = default;
 
+    // Whether the print system answers, within about two seconds; asked before anything that
+    // would wait on it.
+    virtual bool printSystemReachable() const { return true; }
     virtual QStringList printerNames() const = 0;
     // Empty when the system names no default printer.
     virtual QString defaultPrinterName() const = 0;
@@ -66,7 +69,8 @@ class PrinterDevice {
     // Drops a running job: nothing of it reaches the print system or the file.
     virtual void abortJob() = 0;
 
-    // The system's print dialog for the current settings; true when accepted.
+    // The system's print dialog for the current settings; true when accepted. Throws
+    // mv::Error when the print system cannot be reached.
     virtual bool setupDialog(QWidget* parent) = 0;
 };
 

@@ -81,10 +81,12 @@ void TFrmPrinterMain::ChooseViewScale() {
 }
 
 void TFrmPrinterMain::DetectPrinter() {
-    const QString name = printer_ ? ChoosePrinter(*printer_) : QString();
+    // Asked first: listing the printers waits on a scheduler that does not answer.
+    FPrintSystemReachable = !printer_ || printer_->printSystemReachable();
+    const QString name = printer_ && FPrintSystemReachable ? ChoosePrinter(*printer_) : QString();
     FHasPrinter = !name.isEmpty();
     if (!FHasPrinter) {
-        FPrinterName = QString::fromUtf8(kNoPrinter);
+        FPrinterName = QString::fromUtf8(FPrintSystemReachable ? kNoPrinter : kNoPrintSystem);
         FPrinterDpiX = 0;
     } else {
         printer_->setCurrentPrinter(name);

@@ -47,6 +47,7 @@ class TFrmPrinterMain : public QMainWindow {
     Q_OBJECT
   public:
     static constexpr const char* kNoPrinter = "没有发现能够使用的打印机";
+    static constexpr const char* kNoPrintSystem = "无法连接打印系统（CUPS）";
     static constexpr const char* kJobTitle = "MirvaneV2.0Tavoset";
 
     // The printer is the program's; tests hand in a fake. A relative list path and the list's
@@ -142,6 +143,8 @@ class TFrmPrinterMain : public QMainWindow {
     int FPrinterDpiX = 0;
     QString FPrinterName;
     bool FHasPrinter = false;
+    // False when the print system did not answer as printers were looked for.
+    bool FPrintSystemReachable = true;
     PrinterDevice* Printer() const { return printer_; }
     // Refreshes the two printer panels from the current printer.
     void ShowPrinterStatus();

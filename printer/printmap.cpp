@@ -106,19 +106,20 @@ Bitmap32 TFrmPrintMap::RenderPage() {
     return page;
 }
 
-PrinterDevice* TFrmPrintMap::PrinterInEffect() {
+PrinterDevice* TFrmPrintMap::PrinterInEffect(const QString& unreachable) {
     PrinterDevice* printer = owner_->Printer();
     // Only the printer is looked for again: the page and its pictures stay as they are.
     if (printer && !owner_->FHasPrinter) owner_->DetectPrinter();
     if (!owner_->FHasPrinter || !printer) {
-        MessageBox::notice(this, QString::fromUtf8(TFrmPrinterMain::kNoPrinter));
+        MessageBox::notice(this, owner_->FPrintSystemReachable ? QString::fromUtf8(TFrmPrinterMain::kNoPrinter)
+                                                               : unreachable);
         return nullptr;
     }
     return printer;
 }
 
 void TFrmPrintMap::TeBtn_PrintOkClick() {
-    PrinterDevice* printer = PrinterInEffect();
+    PrinterDevice* printer = PrinterInEffect(QStringLiteral("无法连接打印系统（CUPS），没有打印任何内容。"));
     if (!printer) return;
     BusyCursor busy;
     const Bitmap32 page = RenderPage();
@@ -138,7 +139,7 @@ void TFrmPrintMap::TeBtn_PrintOkClick() {
 }
 
 void TFrmPrintMap::TeButton1Click() {
-    PrinterDevice* printer = PrinterInEffect();
+    PrinterDevice* printer = PrinterInEffect(QStringLiteral("无法连接打印系统（CUPS），打印机设置无法打开。"));
     if (!printer) return;
     printer->setupDialog(this);
     owner_->ShowPrinterStatus();

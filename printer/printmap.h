@@ -37,8 +37,9 @@ class TFrmPrintMap : public QDialog {
 
   private:
     // The printer for a job or the setup, with one installed since the start found now;
-    // null, after saying so, while there is none.
-    PrinterDevice* PrinterInEffect();
+    // null, after saying so, while there is none: unreachable is said when the print system
+    // does not answer.
+    PrinterDevice* PrinterInEffect(const QString& unreachable);
 
     TFrmPrinterMain* owner_;
 };

@@ -30,10 +30,16 @@ rm -rf "$dir"
 mkdir -p "$dir"
 skip() { echo "$1" > "$dir/skip"; echo "cupsd fixture: $1"; exit 0; }
 [ "$(id -u)" -eq 0 ] || skip "not root: the private cupsd needs root to run the cups-pdf backend"
-[ -x /usr/sbin/cupsd ] || skip "no /usr/sbin/cupsd (package cups)"
-[ -x /usr/lib/cups/backend/cups-pdf ] || skip "no cups-pdf backend (package printer-driver-cups-pdf)"
-ppd=lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
-[ -f /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd ] || skip "no CUPS-PDF_opt.ppd"
+# The scheduler and the client tools, wherever the system keeps them; cups-config names the
+# folders of the filters, backends and data.
+PATH=$PATH:/usr/sbin:/usr/local/sbin
+cupsd=$(command -v cupsd) || skip "no cupsd (package cups)"
+for tool in lpadmin lpstat lpinfo cups-config; do
+  command -v "$tool" >/dev/null || skip "no $tool (packages cups-client, libcups2-dev)"
+done
+serverbin=$(cups-config --serverbin)
+datadir=$(cups-config --datadir)
+[ -x "$serverbin/backend/cups-pdf" ] || skip "no cups-pdf backend in $serverbin (package printer-driver-cups-pdf)"
 
 mkdir -p "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/log" "$dir/ppd"
 # lp runs the filters and must reach the temporary folder.
@@ -64,8 +70,8 @@ StateDir $dir/state
 ErrorLog $dir/log/error_log
 AccessLog $dir/log/access_log
 PageLog $dir/log/page_log
-ServerBin /usr/lib/cups
-DataDir /usr/share/cups
+ServerBin $serverbin
+DataDir $datadir
 FileDevice No
 SystemGroup root
 CONF
@@ -73,13 +79,18 @@ CONF
 # at the same time would overwrite each other's from job 1 on, so the ids start at random.
 printf 'NextJobId %d\n' $(( (RANDOM << 8 | RANDOM & 255) + 1000 )) > "$dir/cache/job.cache"
 # Its output must not hold the test runner's pipe open.
-/usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >/dev/null 2>&1 &
+"$cupsd" -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >/dev/null 2>&1 &
 echo $! > "$dir/pid"
 export CUPS_SERVER="$dir/socket"
 for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
 lpstat -r >/dev/null 2>&1 || { cat "$dir/log/error_log" 2>/dev/null; skip "the private cupsd did not start"; }
-lpadmin -p PDF -v cups-pdf:/ -E -m "$ppd" 2>/dev/null || skip "lpadmin could not add the PDF printer"
+# The PDF printer's model as the scheduler's driver list names it.
+model=$(lpinfo -m 2>/dev/null | awk '$1 ~ /CUPS-PDF_opt\.ppd$/ { print $1; exit }')
+[ -n "$model" ] || skip "the scheduler lists no CUPS-PDF_opt.ppd (package printer-driver-cups-pdf)"
+lpadmin -p PDF -v cups-pdf:/ -E -m "$model" 2>/dev/null || skip "lpadmin could not add the PDF printer"
 lpadmin -d PDF
+# The tests add queues from this copy, which stays when they remove PDF.
+cp "$dir/ppd/PDF.ppd" "$dir/PDF.ppd" || skip "the scheduler kept no PPD for the PDF printer"
 # A second queue on the same backend whose PPD offers two-sided printing and a grey colour
 # model, for the choices the PDF printer lacks.
 sed '/^\*CloseGroup: General/i\
@@ -95,7 +106,7 @@ sed '/^\*CloseGroup: General/i\
 *DefaultColorModel: RGB\
 *ColorModel Gray/Grayscale: "<</ProcessColorModel /DeviceGray>>setpagedevice"\
 *ColorModel RGB/Color: "<</ProcessColorModel /DeviceRGB>>setpagedevice"\
-*CloseUI: *ColorModel' /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd > "$dir/TwoSided.ppd"
+*CloseUI: *ColorModel' "$dir/PDF.ppd" > "$dir/TwoSided.ppd"
 lpadmin -p TwoSided -v cups-pdf:/ -E -P "$dir/TwoSided.ppd" 2>/dev/null ||
   skip "lpadmin could not add the two-sided printer"
 echo "cupsd fixture: PDF printer on $dir/socket"

@@ -4,10 +4,13 @@
 // own job attributes. Without that cupsd the CUPS cases skip and say why.
 #include <cups/cups.h>
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QPrintDialog>
 #include <QSpinBox>
 #include <QTimer>
@@ -47,10 +50,12 @@ QString SkipReason() {
     return {};
 }
 
+// Also stops a test before it changes the queues of a scheduler that is not the fixture's.
 #define SKIP_WITHOUT_CUPSD()                                                   \
     do {                                                                       \
         const QString reason = SkipReason();                                   \
         if (!reason.isEmpty()) GTEST_SKIP() << "CUPS printing: " << reason.toStdString(); \
+        ASSERT_TRUE(OnFixtureScheduler()) << "not the fixture's scheduler: " << cupsServer(); \
     } while (false)
 
 // Jobs the queue has not finished.
@@ -69,7 +74,7 @@ bool Shell(const QString& line) {
 
 // Adds a queue on the PDF printer.
 QString AddQueue(const QString& name) {
-    return "lpadmin -p " + name + " -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd";
+    return "lpadmin -p " + name + " -v cups-pdf:/ -E -P " CUPS_DIR "/PDF.ppd";
 }
 
 // Adds the fixture's queue that offers two-sided printing and a grey colour model.
@@ -431,14 +436,14 @@ TEST_F(CupsPrintTest, LandscapeAndCopiesGoWithTheJob) {
 // waits in the queue.
 TEST_F(CupsPrintTest, RefusedJobsAreReportedAndLeaveNothing) {
     SKIP_WITHOUT_CUPSD();
-    const QString ppd = "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd";
+
     const struct {
         QString program;
         QStringList args, restore;
         QString reason;  // the print system's
     } cases[] = {
         {"cupsreject", {"PDF"}, {"cupsaccept", "PDF"}, "not accepting jobs"},
-        {"lpadmin", {"-x", "PDF"}, {"sh", "-c", "lpadmin -p PDF -v cups-pdf:/ -E -m " + ppd + " && lpadmin -d PDF"},
+        {"lpadmin", {"-x", "PDF"}, {"sh", "-c", AddQueue("PDF") + " && lpadmin -d PDF"},
          "does not exist"},
     };
     for (const auto& c : cases) {
@@ -975,6 +980,79 @@ TEST_F(CupsPrintTest, APrintersSavedOptionsAreTheSettingsInEffect) {
     }
 }
 
+// A paper chosen in "打印机设置..." is the paper in effect until the user changes it: the setup
+// reopens on it, "Properties" too, and accepting it unchanged (with "Properties" opened and
+// confirmed or cancelled, or not opened) keeps it, time after time. The printer's saved paper
+// comes back only with a printer picked there.
+TEST_F(CupsPrintTest, AChosenPaperSurvivesAReopenedSetup) {
+    SKIP_WITHOUT_CUPSD();
+    ASSERT_TRUE(qgetenv("HOME").startsWith(CUPS_DIR)) << "lpoptions would write outside the test";
+    ASSERT_TRUE(QDir().mkpath(CUPS_DIR "/home") && QDir().mkpath(CUPS_DIR "/client"));
+    madeInstance_ = true;
+    int code = 0;
+    // Held, so the jobs can be read before anything prints them.
+    for (const QString printer : {"PDF", "TwoSided"}) {
+        RunTool("lpoptions", {"-p", printer, "-o", "media=A5", "-o", "job-hold-until=indefinite"}, &code);
+        ASSERT_EQ(code, 0);
+    }
+    RunTool("lpoptions", {"-d", "PDF"}, &code);
+    ASSERT_EQ(code, 0);
+    OwnHome home(work_.path());
+    enum class Properties { NotOpened, Ok, Cancel };
+    const struct {
+        QString label;
+        Properties properties;
+        QString picked;  // in the reopened setup; empty: left as it opened
+        QString printer, media;
+    } cases[] = {
+        {"accepted unchanged", Properties::NotOpened, "", "PDF", "Letter"},
+        {"Properties confirmed", Properties::Ok, "", "PDF", "Letter"},
+        {"Properties cancelled", Properties::Cancel, "", "PDF", "Letter"},
+        {"another printer", Properties::NotOpened, "TwoSided", "TwoSided", "A5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        messages_.clear();
+        form_.reset();
+        device_ = CreateSystemPrinter();
+        TFrmPrinterMain& f = Layout(device_.get());
+        ChooseInDialog(f, "PDF", [](QDialog& d) { Pick(d, "pageSizeCombo", "US Letter"); });
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round == 0 ? "as chosen" : QString("reopened %1 times").arg(round).toStdString());
+            const int before = LastJob();
+            f.FrmPrintMap->TeBtn_PrintOk->click();
+            ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+            ASSERT_GT(LastJob(), before);
+            held_ << LastJob();
+            ExpectJobCarries(LastJob(),
+                             {{"media", round == 0 ? "Letter" : c.media},
+                              {"job-printer-uri", "ipp://localhost/printers/" + (round == 0 ? "PDF" : c.printer)}},
+                             c.label);
+            if (round == 2) break;
+            QString shownPaper = "(Properties not opened)";
+            AnswerPrintDialog([&](QPrintDialog& d) {
+                if (!c.picked.isEmpty()) Pick(d, "printers", c.picked);
+                if (c.properties == Properties::NotOpened) return true;
+                QTimer::singleShot(0, [&] {
+                    auto* page = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    if (!page || page == &d) return;
+                    shownPaper = page->findChild<QComboBox*>("pageSizeCombo")->currentText();
+                    c.properties == Properties::Ok ? page->accept() : page->reject();
+                });
+                d.findChild<QPushButton*>("properties")->click();
+                return true;
+            });
+            f.FrmPrintMap->TeButton1->click();
+            if (c.properties != Properties::NotOpened) {
+                EXPECT_EQ(shownPaper.toStdString(), "US Letter");
+            }
+            const QString printer = c.picked.isEmpty() ? "PDF" : c.picked;
+            EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(), ("当前打印机为：" + printer).toStdString());
+        }
+        form_.reset();
+    }
+}
+
 // A setup cancelled while the chosen printer was gone keeps every choice accepted before, also
 // those the printer Qt fell back to lacks: two-sided, grey and the copies.
 TEST_F(CupsPrintTest, ACancelledSetupKeepsEveryAcceptedChoice) {
@@ -1012,24 +1090,81 @@ TEST_F(CupsPrintTest, ACancelledSetupKeepsEveryAcceptedChoice) {
                      "after the cancelled setup");
 }
 
-// With the scheduler down the user is told that the print system cannot be reached, not that
-// the printer is gone; nothing is left behind.
-TEST_F(CupsPrintTest, ThePrintSystemDownIsSaidSo) {
-    SKIP_WITHOUT_CUPSD();
-    TFrmPrinterMain& f = Layout(device_.get());
-    const QByteArray server = qgetenv("CUPS_SERVER");
-    qputenv("CUPS_SERVER", Path("nobody-listens").toUtf8());
-    cupsSetServer(nullptr);  // libcups reads it again
-    struct Restore {
-        QByteArray server;
-        ~Restore() {
-            qputenv("CUPS_SERVER", server);
-            cupsSetServer(nullptr);
+// The print system, as libcups finds it, on a socket of the test's where nothing listens, or
+// where a scheduler takes the connection and never answers; the fixture's again afterwards.
+class UnreachablePrintSystem {
+  public:
+    UnreachablePrintSystem(const QString& socketPath, bool takesConnections) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socketPath);
+        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+        EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path.constData();
+        // Not listening, the socket file refuses every connection.
+        if (takesConnections) {
+            EXPECT_EQ(listen(fd_, 16), 0);
         }
-    } restore{server};
-    f.FrmPrintMap->TeBtn_PrintOk->click();
-    EXPECT_EQ(messages_.join("\n").toStdString(), "无法连接打印系统（CUPS），没有打印任何内容。");
-    EXPECT_TRUE(QDir(work_.path()).entryList({"MirvanePrint-*"}).isEmpty()) << "temporary PDF left";
+        qputenv("CUPS_SERVER", path);
+        cupsSetServer(nullptr);  // libcups reads it again
+        EXPECT_EQ(QFile::decodeName(cupsServer()), socketPath);
+    }
+    ~UnreachablePrintSystem() {
+        close(fd_);
+        qputenv("CUPS_SERVER", CUPS_DIR "/socket");
+        cupsSetServer(nullptr);
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+constexpr const char* kNotPrinted = "无法连接打印系统（CUPS），没有打印任何内容。";
+constexpr const char* kNoSetup = "无法连接打印系统（CUPS），打印机设置无法打开。";
+
+// Clicks the button and expects only that message, within five seconds.
+void ExpectQuickAnswer(QPushButton* button, QStringList& messages, const QString& message) {
+    messages.clear();
+    QElapsedTimer clock;
+    clock.start();
+    button->click();
+    EXPECT_LT(clock.elapsed(), 5000) << button->text().toStdString();
+    EXPECT_EQ(messages.join("\n").toStdString(), message.toStdString()) << button->text().toStdString();
+}
+
+// The scheduler stops while the program runs: "打印" and "打印机设置..." say at once that the
+// print system cannot be reached, not that the printer is gone; nothing is left behind.
+TEST_F(CupsPrintTest, AStoppedPrintSystemIsSaidSoAtOnce) {
+    SKIP_WITHOUT_CUPSD();
+    for (const bool takesConnections : {false, true}) {
+        SCOPED_TRACE(takesConnections ? "never answers" : "nothing listens");
+        form_.reset();
+        device_ = CreateSystemPrinter();
+        TFrmPrinterMain& f = Layout(device_.get());
+        ASSERT_EQ(f.TeSatBar_Panel1->text(), "当前打印机为：PDF");
+        UnreachablePrintSystem down(Path(QString("down-%1").arg(takesConnections)), takesConnections);
+        ExpectQuickAnswer(f.FrmPrintMap->TeBtn_PrintOk, messages_, kNotPrinted);
+        ExpectQuickAnswer(f.FrmPrintMap->TeButton1, messages_, kNoSetup);
+        EXPECT_TRUE(QDir(work_.path()).entryList({"MirvanePrint-*"}).isEmpty()) << "temporary PDF left";
+    }
+}
+
+// Started while the print system cannot be reached: the status panel and the buttons say so,
+// each within five seconds. Needs no cupsd.
+TEST_F(CupsPrintTest, APrintSystemDownAtStartIsSaidSo) {
+    for (const bool takesConnections : {false, true}) {
+        SCOPED_TRACE(takesConnections ? "never answers" : "nothing listens");
+        form_.reset();
+        UnreachablePrintSystem down(Path(QString("down-%1").arg(takesConnections)), takesConnections);
+        QElapsedTimer clock;
+        clock.start();
+        device_ = CreateSystemPrinter();
+        TFrmPrinterMain& f = Layout(device_.get());
+        EXPECT_LT(clock.elapsed(), 5000) << "start";
+        EXPECT_EQ(f.TeSatBar_Panel1->text().toStdString(), "无法连接打印系统（CUPS）");
+        ExpectQuickAnswer(f.FrmPrintMap->TeBtn_PrintOk, messages_, kNotPrinted);
+        ExpectQuickAnswer(f.FrmPrintMap->TeButton1, messages_, kNoSetup);
+    }
 }
 
 }  // namespace

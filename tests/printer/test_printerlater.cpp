@@ -58,6 +58,7 @@ class PrinterLaterTest : public PrinterTest {
         PrinterTest::SetUp();
         const QString reason = SkipReason();
         if (!reason.isEmpty()) GTEST_SKIP() << "CUPS printing: " << reason.toStdString();
+        ASSERT_TRUE(OnFixtureScheduler()) << "not the fixture's scheduler: " << cupsServer();
         // No queue at start: every one the scheduler has goes.
         ASSERT_TRUE(Shell("for q in $(lpstat -e); do lpadmin -x \"$q\" || exit 1; done"));
         ASSERT_TRUE(Shell("test -z \"$(lpstat -e)\""));
@@ -87,7 +88,7 @@ TEST_F(PrinterLaterTest, APrinterAddedWhileRunningPrints) {
         f.FrmPrintMap->TeButton1->click();
         EXPECT_EQ(messages_, QStringList(2, QString::fromUtf8(TFrmPrinterMain::kNoPrinter)));
 
-        ASSERT_TRUE(Shell("lpadmin -p Later -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd && "
+        ASSERT_TRUE(Shell("lpadmin -p Later -v cups-pdf:/ -E -P " CUPS_DIR "/PDF.ppd && "
                           "lpadmin -d Later"));
         messages_.clear();
         if (setupFirst) {
