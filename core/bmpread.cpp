@@ -110,15 +110,15 @@ void ReadMasks(BmpLayout& layout, const uint8_t* masks, bool withAlpha) {
 }
 
 BmpLayout ParseBmp(const uint8_t* data, std::size_t size) {
-    if (size < kFileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M') {
-        throw FormatError("Not a bitmap file");
-    }
+    if (size < 2 || data[0] != 'B' || data[1] != 'M') throw FormatError("Not a bitmap file");
+    if (size < kFileHeaderSize + 4) throw FormatError("Truncated bitmap header");
     const uint32_t offBits = Get32(data + 10);
     const uint32_t headerSize = Get32(data + 14);
     const bool core = headerSize == kCoreHeaderSize;
-    if ((!core && headerSize < kInfoHeaderSize) || headerSize > size - kFileHeaderSize) {
+    if (!core && headerSize < kInfoHeaderSize) {
         throw FormatError("Unsupported bitmap header (size " + std::to_string(headerSize) + ")");
     }
+    if (headerSize > size - kFileHeaderSize) throw FormatError("Truncated bitmap header");
     const uint8_t* h = data + kFileHeaderSize;
     long long width, rawHeight;
     unsigned planes, bits;
@@ -216,25 +216,69 @@ BmpLayout ParseBmp(const uint8_t* data, std::size_t size) {
     return layout;
 }
 
-// Pixel memory: a refusal early in the data costs no pass over the whole plane.
-using IndexPlane = std::vector<uint8_t, PixelAllocator<uint8_t>>;
+[[noreturn]] void BadIndex(unsigned index, std::size_t colours) {
+    throw FormatError("Bitmap palette index " + std::to_string(index) + " beyond the palette of " +
+                      std::to_string(colours) + " colours");
+}
 
-// RLE8 or RLE4 data into one palette index per pixel, rows bottom-up as in the file; pixels
-// the data skips keep index 0. Runs may fill a row's padding (some writers encode it) but
-// not go past it.
-IndexPlane DecodeRle(const BmpLayout& L) {
+// Where RLE data puts its pixels: palette colours straight into the picture, so no plane of
+// indices as large as the picture is needed. Rows are counted from the picture's top.
+struct ArgbPixels {
+    Bitmap32& picture;
+    void Fill(int y, std::size_t from, std::size_t to, uint32_t argb) {
+        std::fill(picture.row(y) + from, picture.row(y) + to, argb);
+    }
+    void Set(int y, std::size_t x, uint32_t argb) { picture.row(y)[x] = argb; }
+};
+
+struct RgbPixels {
+    Bitmap24& picture;
+    void Fill(int y, std::size_t from, std::size_t to, uint32_t argb) {
+        for (std::size_t x = from; x < to; ++x) Set(y, x, argb);
+    }
+    void Set(int y, std::size_t x, uint32_t argb) {
+        uint8_t* d = picture.row(y) + 3 * x;
+        d[0] = static_cast<uint8_t>(argb);
+        d[1] = static_cast<uint8_t>(argb >> 8);
+        d[2] = static_cast<uint8_t>(argb >> 16);
+    }
+};
+
+// RLE8 or RLE4 data into the picture; pixels the data skips take the first palette colour.
+// Runs may fill a row's padding (some writers encode it) but not go past it. Every step only
+// moves forward through the rows, so what was skipped is filled as the data moves on.
+template <class Pixels>
+void DecodeRle(const BmpLayout& L, Pixels& out) {
     const bool four = L.compression == kRle4;
     const std::size_t w = static_cast<std::size_t>(L.width), h = static_cast<std::size_t>(L.height);
     const std::size_t rowLimit = L.stride * (four ? 2 : 1);
-    IndexPlane plane(w * h);  // zero already, and untouched where the data skips
+    const std::vector<uint32_t>& pal = L.palette;
+    auto colour = [&](unsigned index) {
+        if (index >= pal.size()) BadIndex(index, pal.size());
+        return pal[index];
+    };
+    auto top = [h](std::size_t y) { return static_cast<int>(h - 1 - y); };  // rows are bottom-up
+    std::size_t doneX = 0, doneY = 0;  // every pixel before this place is written
+    auto skipTo = [&](std::size_t x, std::size_t y) {
+        for (; doneY < y && doneY < h; ++doneY, doneX = 0)
+            if (doneX < w) out.Fill(top(doneY), doneX, w, pal[0]);
+        x = std::min(x, w);
+        if (doneY < h && doneX < x) {
+            out.Fill(top(doneY), doneX, x, pal[0]);
+            doneX = x;
+        }
+    };
     const uint8_t* p = L.pixels;
     const uint8_t* const end = L.pixels + L.available;
     std::size_t x = 0, y = 0;
-    auto startRun = [&](std::size_t n) -> uint8_t* {
+    // A run's pixels inside the picture end at the returned place (none when it is not past x).
+    auto startRun = [&](std::size_t n) {
         if (y >= h) throw FormatError("Bitmap RLE data runs past the picture");
         if (n > rowLimit - x) throw FormatError("Bitmap RLE run past the end of a row");
-        uint8_t* row = plane.data() + y * w;
-        return row;
+        skipTo(x, y);
+        const std::size_t stop = std::min(x + n, w);
+        doneX = std::max(doneX, stop);
+        return stop;
     };
     for (;;) {
         if (end - p < 2) {
@@ -244,13 +288,13 @@ IndexPlane DecodeRle(const BmpLayout& L) {
         const unsigned n = p[0], c = p[1];
         p += 2;
         if (n > 0) {  // a run of one index (RLE8) or two alternating ones (RLE4)
-            uint8_t* row = startRun(n);
-            const std::size_t stop = std::min(x + n, w);
-            if (!four) {
-                if (x < stop) std::memset(row + x, static_cast<int>(c), stop - x);
-            } else {
-                for (std::size_t i = x; i < stop; ++i)
-                    row[i] = static_cast<uint8_t>((i - x) & 1 ? c & 15 : c >> 4);
+            const std::size_t stop = startRun(n);
+            if (x < stop && !four) {
+                out.Fill(top(y), x, stop, colour(c));
+            } else if (x < stop) {
+                const uint32_t even = colour(c >> 4);
+                const uint32_t odd = stop - x > 1 ? colour(c & 15) : even;
+                for (std::size_t i = x; i < stop; ++i) out.Set(top(y), i, (i - x) & 1 ? odd : even);
             }
             x += n;
         } else if (c == 0) {  // end of line
@@ -271,57 +315,55 @@ IndexPlane DecodeRle(const BmpLayout& L) {
             const std::size_t bytes = four ? (c + 1) / 2 : c;
             if (static_cast<std::size_t>(end - p) < bytes)
                 throw FormatError("Truncated bitmap file");
-            uint8_t* row = startRun(c);
-            const std::size_t stop = std::min(x + c, w);
+            const std::size_t stop = startRun(c);
             for (std::size_t i = x; i < stop; ++i) {
                 const std::size_t k = i - x;
-                row[i] = four ? static_cast<uint8_t>(k & 1 ? p[k / 2] & 15 : p[k / 2] >> 4) : p[k];
+                out.Set(top(y), i, colour(four ? (k & 1 ? p[k / 2] & 15u : p[k / 2] >> 4u) : p[k]));
             }
             x += c;
             p += bytes + (bytes & 1);
             if (p > end) p = end;  // a missing pad byte at the very end
         }
     }
-    return plane;
+    skipTo(0, h);
 }
 
-[[noreturn]] void BadIndex(unsigned index, std::size_t colours) {
-    throw FormatError("Bitmap palette index " + std::to_string(index) + " beyond the palette of " +
-                      std::to_string(colours) + " colours");
-}
-
-// One row of palette indices (8 bits, or packed 1 or 4 bits) into ARGB.
+// Pixels from..from+count of one row of palette indices (8 bits, or packed 1 or 4 bits)
+// into ARGB.
 void IndexRow(const std::vector<uint32_t>& palette, unsigned bits, const uint8_t* s, uint32_t* d,
-              int width) {
+              int from, int count) {
     const uint32_t* pal = palette.data();
     const std::size_t n = palette.size();
     auto put = [&](int x, unsigned i) {
         if (i >= n) BadIndex(i, n);
-        d[x] = pal[i];
+        d[x - from] = pal[i];
     };
+    const int to = from + count;
     if (bits == 8) {
-        for (int x = 0; x < width; ++x) put(x, s[x]);
+        for (int x = from; x < to; ++x) put(x, s[x]);
     } else if (bits == 4) {
-        for (int x = 0; x < width; ++x) put(x, x & 1 ? s[x / 2] & 15u : s[x / 2] >> 4u);
+        for (int x = from; x < to; ++x) put(x, x & 1 ? s[x / 2] & 15u : s[x / 2] >> 4u);
     } else {
-        for (int x = 0; x < width; ++x) put(x, (s[x / 8] >> (7 - x % 8)) & 1u);
+        for (int x = from; x < to; ++x) put(x, (s[x / 8] >> (7 - x % 8)) & 1u);
     }
 }
 
-// One file row of any kind but RLE, or one row of an RLE index plane, into ARGB.
-void ArgbRow(const BmpLayout& L, const uint8_t* s, uint32_t* d) {
-    const int w = L.width;
+// Pixels from..from+count of one file row (any kind but RLE) into ARGB.
+void ArgbRow(const BmpLayout& L, const uint8_t* s, uint32_t* d, int from, int count) {
     if (L.bits <= 8) {
-        IndexRow(L.palette, L.compression == kRgb ? L.bits : 8, s, d, w);
+        IndexRow(L.palette, L.bits, s, d, from, count);
     } else if (L.bits == 24) {
-        for (int x = 0; x < w; ++x, s += 3)
+        s += 3 * static_cast<std::size_t>(from);
+        for (int x = 0; x < count; ++x, s += 3)
             d[x] = 0xFF000000u | (uint32_t{s[2]} << 16) | (uint32_t{s[1]} << 8) | s[0];
     } else if (L.standard32) {
-        std::memcpy(d, s, static_cast<std::size_t>(w) * 4);  // B, G, R, A little-endian
+        // B, G, R, A little-endian
+        std::memcpy(d, s + 4 * static_cast<std::size_t>(from), static_cast<std::size_t>(count) * 4);
     } else {
         const bool wide = L.bits == 32;
+        s += (wide ? 4 : 2) * static_cast<std::size_t>(from);
         const uint32_t opaque = L.alpha.mask ? 0 : 0xFF000000u;
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < count; ++x) {
             const uint32_t v = wide ? Get32(s + 4 * x) : Get16(s + 2 * x);
             d[x] = opaque | (L.alpha.mask ? L.alpha(v) << 24 : 0) | (L.red(v) << 16) |
                    (L.green(v) << 8) | L.blue(v);
@@ -329,27 +371,20 @@ void ArgbRow(const BmpLayout& L, const uint8_t* s, uint32_t* d) {
     }
 }
 
-// The rows the pixels come from: the file's, or the RLE index plane's.
-struct Source {
-    const BmpLayout& layout;
-    IndexPlane plane;
-
-    explicit Source(const BmpLayout& l) : layout(l) {
-        if (l.compression == kRle8 || l.compression == kRle4) plane = DecodeRle(l);
-    }
-    const uint8_t* Row(int y) const {
-        if (plane.empty()) return layout.FileRow(y);
-        return plane.data() + static_cast<std::size_t>(layout.height - 1 - y) * layout.width;
-    }
-};
+bool IsRle(const BmpLayout& L) { return L.compression == kRle8 || L.compression == kRle4; }
 
 }  // namespace
 
 Bitmap32 DecodeBmp(const uint8_t* data, std::size_t size) {
     const BmpLayout layout = ParseBmp(data, size);
-    const Source source(layout);
     Bitmap32 out(layout.width, layout.height);
-    for (int y = 0; y < out.height(); ++y) ArgbRow(layout, source.Row(y), out.row(y));
+    if (IsRle(layout)) {
+        ArgbPixels pixels{out};
+        DecodeRle(layout, pixels);
+        return out;  // palette colours: opaque
+    }
+    for (int y = 0; y < out.height(); ++y)
+        ArgbRow(layout, layout.FileRow(y), out.row(y), 0, layout.width);
     if (layout.keepsAlpha) {
         // Many writers leave the alpha 0; a picture that is all transparent is one of those.
         uint32_t* p = out.data();
@@ -364,25 +399,36 @@ Bitmap32 DecodeBmp(const uint8_t* data, std::size_t size) {
 
 Bitmap24 DecodeBmp24(const uint8_t* data, std::size_t size) {
     const BmpLayout layout = ParseBmp(data, size);
-    const Source source(layout);
     Bitmap24 out(layout.width, layout.height);
-    const std::size_t w = static_cast<std::size_t>(layout.width);
-    std::vector<uint32_t> argb(layout.bits == 24 ? 0 : w);
+    if (IsRle(layout)) {
+        RgbPixels pixels{out};
+        DecodeRle(layout, pixels);
+        return out;
+    }
+    const int w = layout.width;
+    // Other kinds go through ARGB a piece of a row at a time: a row may be 100 million
+    // pixels wide.
+    constexpr int kPiece = 4096;  // a multiple of 8, so packed pixels start on a byte
+    uint32_t argb[kPiece];
     for (int y = 0; y < out.height(); ++y) {
-        const uint8_t* s = source.Row(y);
+        const uint8_t* s = layout.FileRow(y);
         uint8_t* d = out.row(y);
         if (layout.bits == 24) {
-            std::memcpy(d, s, w * 3);  // the padding stays zero
+            std::memcpy(d, s, static_cast<std::size_t>(w) * 3);  // the padding stays zero
             continue;
         }
-        if (!layout.standard32) {
-            ArgbRow(layout, s, argb.data());
-            s = reinterpret_cast<const uint8_t*>(argb.data());
-        }
-        for (std::size_t x = 0; x < w; ++x, s += 4, d += 3) {
-            d[0] = s[0];
-            d[1] = s[1];
-            d[2] = s[2];
+        for (int from = 0; from < w; from += kPiece) {
+            const int count = std::min(kPiece, w - from);
+            const uint8_t* q = s + 4 * static_cast<std::size_t>(from);
+            if (!layout.standard32) {
+                ArgbRow(layout, s, argb, from, count);
+                q = reinterpret_cast<const uint8_t*>(argb);
+            }
+            for (int x = 0; x < count; ++x, q += 4, d += 3) {
+                d[0] = q[0];
+                d[1] = q[1];
+                d[2] = q[2];
+            }
         }
     }
     return out;
