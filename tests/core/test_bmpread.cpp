@@ -2,6 +2,7 @@
 // file (made by tests/data/bmp/make.sh); damaged and hostile files are refused with a message
 // that says why.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -337,16 +338,17 @@ std::size_t ProcStatusKb(const char* field) {
     return 0;
 }
 bool ResetPeakMemory() {
+    malloc_trim(0);  // freed blocks kept resident would hide what a decoder takes again
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
     clear.close();
     return static_cast<bool>(clear);
 }
 
-// One row of 32 million pixels in a few bytes (RLE) or a few megabytes (1 bit): decoding
+// One row of 8 million pixels in a few bytes (RLE) or a few megabytes (1 bit): decoding
 // takes the picture's memory and little more, in both decoders.
 TEST(BmpRead, WideRowsTakeLittleMemoryBesidesThePicture) {
-    constexpr int kWide = 32'000'000;
+    constexpr int kWide = 8'000'000;
     Bytes rle8, rle4;
     for (int x = 0; x < kWide; x += 250) {
         const uint8_t n = static_cast<uint8_t>(std::min(250, kWide - x));
@@ -387,7 +389,7 @@ TEST(BmpRead, WideRowsTakeLittleMemoryBesidesThePicture) {
             EXPECT_EQ(first, c.first) << as24;
             EXPECT_EQ(last, c.last) << as24;
             // The sanitizers' shadow of the picture takes an eighth of it.
-            EXPECT_LE(grown, picture + picture / 8 + (std::size_t{4} << 20))
+            EXPECT_LE(grown, picture + picture / 8 + (std::size_t{1} << 20))
                 << (as24 ? "24-bit" : "32-bit") << " picture of " << picture << " bytes";
         }
     }
