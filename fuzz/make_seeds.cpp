@@ -87,9 +87,9 @@ void Bmps() {
         mv::samples::Put32(file, 2, static_cast<uint32_t>(file.size()));
         return file;
     };
-    Put("bmp", "wide-rle8.bmp", wide(4'000'000, 8, 1, {255, 1, 0, 3, 0, 1, 1, 0, 0, 2, 200, 0, 9, 0, 0, 1}));
-    Put("bmp", "wide-rle4.bmp", wide(4'000'000, 4, 2, {255, 0x10, 0, 4, 0x01, 0x10, 0, 2, 99, 0, 0, 1}));
-    Put("bmp", "wide-pal1.bmp", wide(262'144, 1, 0, Bytes(262'144 / 8, 0x5A)));
+    Put("bmp", "wide-rle8.bmp", wide(300'000, 8, 1, {255, 1, 0, 3, 0, 1, 1, 0, 0, 2, 200, 0, 9, 0, 0, 1}));
+    Put("bmp", "wide-rle4.bmp", wide(300'000, 4, 2, {255, 0x10, 0, 4, 0x01, 0x10, 0, 2, 99, 0, 0, 1}));
+    Put("bmp", "wide-pal1.bmp", wide(131'072, 1, 0, Bytes(131'072 / 8, 0x5A)));
     // Every other kind the reader opens, from the kept fixture set (our writers make only 24
     // and 32 bits).
     for (const auto& entry : fs::directory_iterator(BMP_DATA_DIR)) {
