@@ -221,64 +221,105 @@ BmpLayout ParseBmp(const uint8_t* data, std::size_t size) {
                       std::to_string(colours) + " colours");
 }
 
-// Where RLE data puts its pixels: palette colours straight into the picture, so no plane of
-// indices as large as the picture is needed. Rows are counted from the picture's top.
+// Where RLE data puts its pixels, as palette colours; rows counted from the picture's top.
 struct ArgbPixels {
     Bitmap32& picture;
-    void Fill(int y, std::size_t from, std::size_t to, uint32_t argb) {
-        std::fill(picture.row(y) + from, picture.row(y) + to, argb);
-    }
-    void Set(int y, std::size_t x, uint32_t argb) { picture.row(y)[x] = argb; }
+    uint32_t* Row(int y) { return picture.row(y); }
+    static void Put(uint32_t* row, std::size_t x, uint32_t argb) { row[x] = argb; }
 };
 
 struct RgbPixels {
     Bitmap24& picture;
-    void Fill(int y, std::size_t from, std::size_t to, uint32_t argb) {
-        for (std::size_t x = from; x < to; ++x) Set(y, x, argb);
-    }
-    void Set(int y, std::size_t x, uint32_t argb) {
-        uint8_t* d = picture.row(y) + 3 * x;
+    uint8_t* Row(int y) { return picture.row(y); }
+    static void Put(uint8_t* row, std::size_t x, uint32_t argb) {
+        uint8_t* d = row + 3 * x;
         d[0] = static_cast<uint8_t>(argb);
         d[1] = static_cast<uint8_t>(argb >> 8);
         d[2] = static_cast<uint8_t>(argb >> 16);
     }
 };
 
+// Palette indices for a stretch of the picture's pixels in file order (rows bottom-up),
+// turned into colours as the RLE data moves past it: the working memory stays this small
+// however wide a row is. Pixels the data skips keep index 0.
+template <class Pixels>
+class IndexWindow {
+  public:
+    static constexpr std::size_t kSize = 16384;  // at least the longest run, 255
+
+    IndexWindow(const BmpLayout& L, Pixels& out)
+        : out_(out), palette_(L.palette), w_(static_cast<std::size_t>(L.width)),
+          h_(static_cast<std::size_t>(L.height)), indices_(kSize) {}
+
+    // Room for the n indices from pixel pos on (n <= kSize); pos never goes back.
+    uint8_t* At(std::size_t pos, std::size_t n) {
+        if (pos + n > base_ + kSize) MoveTo(pos);
+        Skip(pos);
+        written_ = pos + n;
+        return indices_.data() + (pos - base_);
+    }
+    // Everything before pos turned into colours; pos becomes the window's start.
+    void MoveTo(std::size_t pos) {
+        const std::size_t held = std::min(pos, base_ + kSize);
+        Skip(held);
+        Convert(base_, held, indices_.data());
+        if (pos > held) Convert(held, pos, nullptr);  // skipped past the window
+        base_ = written_ = pos;
+    }
+
+  private:
+    // Pixels the data skipped up to pos (inside the window) take index 0.
+    void Skip(std::size_t pos) {
+        if (pos > written_) std::memset(indices_.data() + (written_ - base_), 0, pos - written_);
+    }
+
+    // Pixels from..to in file order; from indices, or the first colour when there are none.
+    void Convert(std::size_t from, std::size_t to, const uint8_t* indices) {
+        const uint32_t* const pal = palette_.data();
+        const std::size_t colours = palette_.size();
+        while (from < to) {
+            const std::size_t y = from / w_, x = from % w_;
+            const std::size_t n = std::min(to - from, w_ - x);
+            auto* row = out_.Row(static_cast<int>(h_ - 1 - y));
+            if (indices) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    const unsigned index = indices[i];
+                    if (index >= colours) BadIndex(index, colours);
+                    Pixels::Put(row, x + i, pal[index]);
+                }
+                indices += n;
+            } else {
+                for (std::size_t i = 0; i < n; ++i) Pixels::Put(row, x + i, pal[0]);
+            }
+            from += n;
+        }
+    }
+
+    Pixels& out_;
+    const std::vector<uint32_t>& palette_;
+    const std::size_t w_, h_;
+    std::vector<uint8_t> indices_;
+    std::size_t base_ = 0;     // the pixel the window starts at
+    std::size_t written_ = 0;  // the pixel after the last one given an index
+};
+
 // RLE8 or RLE4 data into the picture; pixels the data skips take the first palette colour.
-// Runs may fill a row's padding (some writers encode it) but not go past it. Every step only
-// moves forward through the rows, so what was skipped is filled as the data moves on.
+// Runs may fill a row's padding (some writers encode it) but not go past it.
 template <class Pixels>
 void DecodeRle(const BmpLayout& L, Pixels& out) {
     const bool four = L.compression == kRle4;
     const std::size_t w = static_cast<std::size_t>(L.width), h = static_cast<std::size_t>(L.height);
     const std::size_t rowLimit = L.stride * (four ? 2 : 1);
-    const std::vector<uint32_t>& pal = L.palette;
-    auto colour = [&](unsigned index) {
-        if (index >= pal.size()) BadIndex(index, pal.size());
-        return pal[index];
-    };
-    auto top = [h](std::size_t y) { return static_cast<int>(h - 1 - y); };  // rows are bottom-up
-    std::size_t doneX = 0, doneY = 0;  // every pixel before this place is written
-    auto skipTo = [&](std::size_t x, std::size_t y) {
-        for (; doneY < y && doneY < h; ++doneY, doneX = 0)
-            if (doneX < w) out.Fill(top(doneY), doneX, w, pal[0]);
-        x = std::min(x, w);
-        if (doneY < h && doneX < x) {
-            out.Fill(top(doneY), doneX, x, pal[0]);
-            doneX = x;
-        }
-    };
+    IndexWindow<Pixels> window(L, out);
     const uint8_t* p = L.pixels;
     const uint8_t* const end = L.pixels + L.available;
     std::size_t x = 0, y = 0;
-    // A run's pixels inside the picture end at the returned place (none when it is not past x).
-    auto startRun = [&](std::size_t n) {
+    // Where a run's indices go, and how many of its pixels lie inside the picture.
+    auto startRun = [&](std::size_t n, std::size_t* inside) {
         if (y >= h) throw FormatError("Bitmap RLE data runs past the picture");
         if (n > rowLimit - x) throw FormatError("Bitmap RLE run past the end of a row");
-        skipTo(x, y);
-        const std::size_t stop = std::min(x + n, w);
-        doneX = std::max(doneX, stop);
-        return stop;
+        *inside = x < w ? std::min(n, w - x) : 0;
+        return window.At(y * w + std::min(x, w), *inside);
     };
     for (;;) {
         if (end - p < 2) {
@@ -288,13 +329,13 @@ void DecodeRle(const BmpLayout& L, Pixels& out) {
         const unsigned n = p[0], c = p[1];
         p += 2;
         if (n > 0) {  // a run of one index (RLE8) or two alternating ones (RLE4)
-            const std::size_t stop = startRun(n);
-            if (x < stop && !four) {
-                out.Fill(top(y), x, stop, colour(c));
-            } else if (x < stop) {
-                const uint32_t even = colour(c >> 4);
-                const uint32_t odd = stop - x > 1 ? colour(c & 15) : even;
-                for (std::size_t i = x; i < stop; ++i) out.Set(top(y), i, (i - x) & 1 ? odd : even);
+            std::size_t inside;
+            uint8_t* d = startRun(n, &inside);
+            if (!four) {
+                std::memset(d, static_cast<int>(c), inside);
+            } else {
+                for (std::size_t i = 0; i < inside; ++i)
+                    d[i] = static_cast<uint8_t>(i & 1 ? c & 15 : c >> 4);
             }
             x += n;
         } else if (c == 0) {  // end of line
@@ -315,17 +356,20 @@ void DecodeRle(const BmpLayout& L, Pixels& out) {
             const std::size_t bytes = four ? (c + 1) / 2 : c;
             if (static_cast<std::size_t>(end - p) < bytes)
                 throw FormatError("Truncated bitmap file");
-            const std::size_t stop = startRun(c);
-            for (std::size_t i = x; i < stop; ++i) {
-                const std::size_t k = i - x;
-                out.Set(top(y), i, colour(four ? (k & 1 ? p[k / 2] & 15u : p[k / 2] >> 4u) : p[k]));
+            std::size_t inside;
+            uint8_t* d = startRun(c, &inside);
+            if (!four) {
+                std::memcpy(d, p, inside);
+            } else {
+                for (std::size_t k = 0; k < inside; ++k)
+                    d[k] = static_cast<uint8_t>(k & 1 ? p[k / 2] & 15 : p[k / 2] >> 4);
             }
             x += c;
             p += bytes + (bytes & 1);
             if (p > end) p = end;  // a missing pad byte at the very end
         }
     }
-    skipTo(0, h);
+    window.MoveTo(w * h);
 }
 
 // Pixels from..from+count of one row of palette indices (8 bits, or packed 1 or 4 bits)
