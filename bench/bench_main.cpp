@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -218,14 +219,80 @@ std::vector<uint8_t> Bmp8(const Bitmap24& src) {
     return file;
 }
 
-// Arg: bits per pixel of the file (8 with a palette, or 24).
+// The 8-bit file's rows as RLE8: runs of three and more, the rest as absolute runs.
+std::vector<uint8_t> Rle8(const std::vector<uint8_t>& bmp8, int w, int h) {
+    const std::size_t offBits = 14 + 40 + 1024;
+    const std::size_t stride = (static_cast<std::size_t>(w) + 3) / 4 * 4;
+    std::vector<uint8_t> file(bmp8.begin(), bmp8.begin() + static_cast<long>(offBits));
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = bmp8.data() + offBits + static_cast<std::size_t>(y) * stride;
+        int x = 0;
+        while (x < w) {
+            int run = 1;
+            while (x + run < w && run < 255 && row[x + run] == row[x]) ++run;
+            if (run >= 3 || w - x < 3) {
+                const int n = run >= 3 ? run : 1;
+                file.push_back(static_cast<uint8_t>(n));
+                file.push_back(row[x]);
+                x += n;
+                continue;
+            }
+            int n = 0;  // up to the next run of three
+            while (x + n < w && n < 255 &&
+                   !(x + n + 2 < w && row[x + n] == row[x + n + 1] && row[x + n] == row[x + n + 2]))
+                ++n;
+            if (n < 3) n = std::min(3, w - x);
+            file.push_back(0);
+            file.push_back(static_cast<uint8_t>(n));
+            file.insert(file.end(), row + x, row + x + n);
+            if (n & 1) file.push_back(0);
+            x += n;
+        }
+        file.push_back(0);  // end of line
+        file.push_back(0);
+    }
+    file.push_back(0);  // end of picture
+    file.push_back(1);
+    auto put32 = [&](std::size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    put32(2, static_cast<uint32_t>(file.size()));
+    put32(30, 1);
+    put32(34, static_cast<uint32_t>(file.size() - offBits));
+    return file;
+}
+
+// Arg: the file's kind (8 with a palette, 1 for the same as RLE8, or 24) and the decoder
+// (32 for ARGB, 24 for the 24-bit bitmap).
 void BM_BmpDecode(benchmark::State& state) {
     const Bitmap24& photo = Photo(kBigW, kBigH);
-    const std::vector<uint8_t> file = state.range(0) == 8 ? Bmp8(photo) : EncodeBmp24(photo);
-    for (auto _ : state) benchmark::DoNotOptimize(DecodeBmp(file.data(), file.size()));
+    const std::vector<uint8_t> file = state.range(0) == 24  ? EncodeBmp24(photo)
+                                      : state.range(0) == 8 ? Bmp8(photo)
+                                                            : Rle8(Bmp8(photo), kBigW, kBigH);
+    for (auto _ : state) {
+        if (state.range(1) == 32)
+            benchmark::DoNotOptimize(DecodeBmp(file.data(), file.size()));
+        else
+            benchmark::DoNotOptimize(DecodeBmp24(file.data(), file.size()));
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
-BENCHMARK(BM_BmpDecode)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BmpDecode)
+    ->ArgsProduct({{8, 1, 24}, {32, 24}})
+    ->ArgNames({"bits", "out"})
+    ->Unit(benchmark::kMillisecond);
+
+// Floor: writing the decoded page's 32-bit pixels once.
+void BM_FloorBmpPage(benchmark::State& state) {
+    const std::size_t bytes = std::size_t{kBigW} * kBigH * 4;
+    std::vector<uint8_t> src(bytes, 1), dst(bytes);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), bytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FloorBmpPage)->Unit(benchmark::kMillisecond);
 
 void BM_BmpEncode(benchmark::State& state) {
     const Bitmap24& src = Photo(kBigW, kBigH);

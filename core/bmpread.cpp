@@ -110,15 +110,15 @@ void ReadMasks(BmpLayout& layout, const uint8_t* masks, bool withAlpha) {
 }
 
 BmpLayout ParseBmp(const uint8_t* data, std::size_t size) {
-    if (size < kFileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M') {
-        throw FormatError("Not a bitmap file");
-    }
+    if (size < 2 || data[0] != 'B' || data[1] != 'M') throw FormatError("Not a bitmap file");
+    if (size < kFileHeaderSize + 4) throw FormatError("Truncated bitmap header");
     const uint32_t offBits = Get32(data + 10);
     const uint32_t headerSize = Get32(data + 14);
     const bool core = headerSize == kCoreHeaderSize;
-    if ((!core && headerSize < kInfoHeaderSize) || headerSize > size - kFileHeaderSize) {
+    if (!core && headerSize < kInfoHeaderSize) {
         throw FormatError("Unsupported bitmap header (size " + std::to_string(headerSize) + ")");
     }
+    if (headerSize > size - kFileHeaderSize) throw FormatError("Truncated bitmap header");
     const uint8_t* h = data + kFileHeaderSize;
     long long width, rawHeight;
     unsigned planes, bits;
@@ -216,25 +216,110 @@ BmpLayout ParseBmp(const uint8_t* data, std::size_t size) {
     return layout;
 }
 
-// Pixel memory: a refusal early in the data costs no pass over the whole plane.
-using IndexPlane = std::vector<uint8_t, PixelAllocator<uint8_t>>;
+[[noreturn]] void BadIndex(unsigned index, std::size_t colours) {
+    throw FormatError("Bitmap palette index " + std::to_string(index) + " beyond the palette of " +
+                      std::to_string(colours) + " colours");
+}
 
-// RLE8 or RLE4 data into one palette index per pixel, rows bottom-up as in the file; pixels
-// the data skips keep index 0. Runs may fill a row's padding (some writers encode it) but
-// not go past it.
-IndexPlane DecodeRle(const BmpLayout& L) {
+// Where RLE data puts its pixels, as palette colours; rows counted from the picture's top.
+struct ArgbPixels {
+    Bitmap32& picture;
+    uint32_t* Row(int y) { return picture.row(y); }
+    static void Put(uint32_t* row, std::size_t x, uint32_t argb) { row[x] = argb; }
+};
+
+struct RgbPixels {
+    Bitmap24& picture;
+    uint8_t* Row(int y) { return picture.row(y); }
+    static void Put(uint8_t* row, std::size_t x, uint32_t argb) {
+        uint8_t* d = row + 3 * x;
+        d[0] = static_cast<uint8_t>(argb);
+        d[1] = static_cast<uint8_t>(argb >> 8);
+        d[2] = static_cast<uint8_t>(argb >> 16);
+    }
+};
+
+// Palette indices for a stretch of the picture's pixels in file order (rows bottom-up),
+// turned into colours as the RLE data moves past it: the working memory stays this small
+// however wide a row is. Pixels the data skips keep index 0.
+template <class Pixels>
+class IndexWindow {
+  public:
+    static constexpr std::size_t kSize = 16384;  // at least the longest run, 255
+
+    IndexWindow(const BmpLayout& L, Pixels& out)
+        : out_(out), palette_(L.palette), w_(static_cast<std::size_t>(L.width)),
+          h_(static_cast<std::size_t>(L.height)), indices_(kSize) {}
+
+    // Room for the n indices from pixel pos on (n <= kSize); pos never goes back.
+    uint8_t* At(std::size_t pos, std::size_t n) {
+        if (pos + n > base_ + kSize) MoveTo(pos);
+        Skip(pos);
+        written_ = pos + n;
+        return indices_.data() + (pos - base_);
+    }
+    // Everything before pos turned into colours; pos becomes the window's start.
+    void MoveTo(std::size_t pos) {
+        const std::size_t held = std::min(pos, base_ + kSize);
+        Skip(held);
+        Convert(base_, held, indices_.data());
+        if (pos > held) Convert(held, pos, nullptr);  // skipped past the window
+        base_ = written_ = pos;
+    }
+
+  private:
+    // Pixels the data skipped up to pos (inside the window) take index 0.
+    void Skip(std::size_t pos) {
+        if (pos > written_) std::memset(indices_.data() + (written_ - base_), 0, pos - written_);
+    }
+
+    // Pixels from..to in file order; from indices, or the first colour when there are none.
+    void Convert(std::size_t from, std::size_t to, const uint8_t* indices) {
+        const uint32_t* const pal = palette_.data();
+        const std::size_t colours = palette_.size();
+        while (from < to) {
+            const std::size_t y = from / w_, x = from % w_;
+            const std::size_t n = std::min(to - from, w_ - x);
+            auto* row = out_.Row(static_cast<int>(h_ - 1 - y));
+            if (indices) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    const unsigned index = indices[i];
+                    if (index >= colours) BadIndex(index, colours);
+                    Pixels::Put(row, x + i, pal[index]);
+                }
+                indices += n;
+            } else {
+                for (std::size_t i = 0; i < n; ++i) Pixels::Put(row, x + i, pal[0]);
+            }
+            from += n;
+        }
+    }
+
+    Pixels& out_;
+    const std::vector<uint32_t>& palette_;
+    const std::size_t w_, h_;
+    std::vector<uint8_t> indices_;
+    std::size_t base_ = 0;     // the pixel the window starts at
+    std::size_t written_ = 0;  // the pixel after the last one given an index
+};
+
+// RLE8 or RLE4 data into the picture; pixels the data skips take the first palette colour.
+// Runs may fill a row's padding (some writers encode it) but not go past it.
+template <class Pixels>
+void DecodeRle(const BmpLayout& L, Pixels& out) {
     const bool four = L.compression == kRle4;
     const std::size_t w = static_cast<std::size_t>(L.width), h = static_cast<std::size_t>(L.height);
     const std::size_t rowLimit = L.stride * (four ? 2 : 1);
-    IndexPlane plane(w * h);  // zero already, and untouched where the data skips
+    IndexWindow<Pixels> window(L, out);
     const uint8_t* p = L.pixels;
     const uint8_t* const end = L.pixels + L.available;
     std::size_t x = 0, y = 0;
-    auto startRun = [&](std::size_t n) -> uint8_t* {
+    // Where a run's indices go, and how many of its pixels lie inside the picture.
+    auto startRun = [&](std::size_t n, std::size_t* inside) {
         if (y >= h) throw FormatError("Bitmap RLE data runs past the picture");
         if (n > rowLimit - x) throw FormatError("Bitmap RLE run past the end of a row");
-        uint8_t* row = plane.data() + y * w;
-        return row;
+        *inside = x < w ? std::min(n, w - x) : 0;
+        return window.At(y * w + std::min(x, w), *inside);
     };
     for (;;) {
         if (end - p < 2) {
@@ -244,13 +329,13 @@ IndexPlane DecodeRle(const BmpLayout& L) {
         const unsigned n = p[0], c = p[1];
         p += 2;
         if (n > 0) {  // a run of one index (RLE8) or two alternating ones (RLE4)
-            uint8_t* row = startRun(n);
-            const std::size_t stop = std::min(x + n, w);
+            std::size_t inside;
+            uint8_t* d = startRun(n, &inside);
             if (!four) {
-                if (x < stop) std::memset(row + x, static_cast<int>(c), stop - x);
+                std::memset(d, static_cast<int>(c), inside);
             } else {
-                for (std::size_t i = x; i < stop; ++i)
-                    row[i] = static_cast<uint8_t>((i - x) & 1 ? c & 15 : c >> 4);
+                for (std::size_t i = 0; i < inside; ++i)
+                    d[i] = static_cast<uint8_t>(i & 1 ? c & 15 : c >> 4);
             }
             x += n;
         } else if (c == 0) {  // end of line
@@ -271,57 +356,58 @@ IndexPlane DecodeRle(const BmpLayout& L) {
             const std::size_t bytes = four ? (c + 1) / 2 : c;
             if (static_cast<std::size_t>(end - p) < bytes)
                 throw FormatError("Truncated bitmap file");
-            uint8_t* row = startRun(c);
-            const std::size_t stop = std::min(x + c, w);
-            for (std::size_t i = x; i < stop; ++i) {
-                const std::size_t k = i - x;
-                row[i] = four ? static_cast<uint8_t>(k & 1 ? p[k / 2] & 15 : p[k / 2] >> 4) : p[k];
+            std::size_t inside;
+            uint8_t* d = startRun(c, &inside);
+            if (!four) {
+                std::memcpy(d, p, inside);
+            } else {
+                for (std::size_t k = 0; k < inside; ++k)
+                    d[k] = static_cast<uint8_t>(k & 1 ? p[k / 2] & 15 : p[k / 2] >> 4);
             }
             x += c;
             p += bytes + (bytes & 1);
             if (p > end) p = end;  // a missing pad byte at the very end
         }
     }
-    return plane;
+    window.MoveTo(w * h);
 }
 
-[[noreturn]] void BadIndex(unsigned index, std::size_t colours) {
-    throw FormatError("Bitmap palette index " + std::to_string(index) + " beyond the palette of " +
-                      std::to_string(colours) + " colours");
-}
-
-// One row of palette indices (8 bits, or packed 1 or 4 bits) into ARGB.
+// Pixels from..from+count of one row of palette indices (8 bits, or packed 1 or 4 bits)
+// into ARGB.
 void IndexRow(const std::vector<uint32_t>& palette, unsigned bits, const uint8_t* s, uint32_t* d,
-              int width) {
+              int from, int count) {
     const uint32_t* pal = palette.data();
     const std::size_t n = palette.size();
     auto put = [&](int x, unsigned i) {
         if (i >= n) BadIndex(i, n);
-        d[x] = pal[i];
+        d[x - from] = pal[i];
     };
+    const int to = from + count;
     if (bits == 8) {
-        for (int x = 0; x < width; ++x) put(x, s[x]);
+        for (int x = from; x < to; ++x) put(x, s[x]);
     } else if (bits == 4) {
-        for (int x = 0; x < width; ++x) put(x, x & 1 ? s[x / 2] & 15u : s[x / 2] >> 4u);
+        for (int x = from; x < to; ++x) put(x, x & 1 ? s[x / 2] & 15u : s[x / 2] >> 4u);
     } else {
-        for (int x = 0; x < width; ++x) put(x, (s[x / 8] >> (7 - x % 8)) & 1u);
+        for (int x = from; x < to; ++x) put(x, (s[x / 8] >> (7 - x % 8)) & 1u);
     }
 }
 
-// One file row of any kind but RLE, or one row of an RLE index plane, into ARGB.
-void ArgbRow(const BmpLayout& L, const uint8_t* s, uint32_t* d) {
-    const int w = L.width;
+// Pixels from..from+count of one file row (any kind but RLE) into ARGB.
+void ArgbRow(const BmpLayout& L, const uint8_t* s, uint32_t* d, int from, int count) {
     if (L.bits <= 8) {
-        IndexRow(L.palette, L.compression == kRgb ? L.bits : 8, s, d, w);
+        IndexRow(L.palette, L.bits, s, d, from, count);
     } else if (L.bits == 24) {
-        for (int x = 0; x < w; ++x, s += 3)
+        s += 3 * static_cast<std::size_t>(from);
+        for (int x = 0; x < count; ++x, s += 3)
             d[x] = 0xFF000000u | (uint32_t{s[2]} << 16) | (uint32_t{s[1]} << 8) | s[0];
     } else if (L.standard32) {
-        std::memcpy(d, s, static_cast<std::size_t>(w) * 4);  // B, G, R, A little-endian
+        // B, G, R, A little-endian
+        std::memcpy(d, s + 4 * static_cast<std::size_t>(from), static_cast<std::size_t>(count) * 4);
     } else {
         const bool wide = L.bits == 32;
+        s += (wide ? 4 : 2) * static_cast<std::size_t>(from);
         const uint32_t opaque = L.alpha.mask ? 0 : 0xFF000000u;
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < count; ++x) {
             const uint32_t v = wide ? Get32(s + 4 * x) : Get16(s + 2 * x);
             d[x] = opaque | (L.alpha.mask ? L.alpha(v) << 24 : 0) | (L.red(v) << 16) |
                    (L.green(v) << 8) | L.blue(v);
@@ -329,27 +415,20 @@ void ArgbRow(const BmpLayout& L, const uint8_t* s, uint32_t* d) {
     }
 }
 
-// The rows the pixels come from: the file's, or the RLE index plane's.
-struct Source {
-    const BmpLayout& layout;
-    IndexPlane plane;
-
-    explicit Source(const BmpLayout& l) : layout(l) {
-        if (l.compression == kRle8 || l.compression == kRle4) plane = DecodeRle(l);
-    }
-    const uint8_t* Row(int y) const {
-        if (plane.empty()) return layout.FileRow(y);
-        return plane.data() + static_cast<std::size_t>(layout.height - 1 - y) * layout.width;
-    }
-};
+bool IsRle(const BmpLayout& L) { return L.compression == kRle8 || L.compression == kRle4; }
 
 }  // namespace
 
 Bitmap32 DecodeBmp(const uint8_t* data, std::size_t size) {
     const BmpLayout layout = ParseBmp(data, size);
-    const Source source(layout);
     Bitmap32 out(layout.width, layout.height);
-    for (int y = 0; y < out.height(); ++y) ArgbRow(layout, source.Row(y), out.row(y));
+    if (IsRle(layout)) {
+        ArgbPixels pixels{out};
+        DecodeRle(layout, pixels);
+        return out;  // palette colours: opaque
+    }
+    for (int y = 0; y < out.height(); ++y)
+        ArgbRow(layout, layout.FileRow(y), out.row(y), 0, layout.width);
     if (layout.keepsAlpha) {
         // Many writers leave the alpha 0; a picture that is all transparent is one of those.
         uint32_t* p = out.data();
@@ -364,25 +443,36 @@ Bitmap32 DecodeBmp(const uint8_t* data, std::size_t size) {
 
 Bitmap24 DecodeBmp24(const uint8_t* data, std::size_t size) {
     const BmpLayout layout = ParseBmp(data, size);
-    const Source source(layout);
     Bitmap24 out(layout.width, layout.height);
-    const std::size_t w = static_cast<std::size_t>(layout.width);
-    std::vector<uint32_t> argb(layout.bits == 24 ? 0 : w);
+    if (IsRle(layout)) {
+        RgbPixels pixels{out};
+        DecodeRle(layout, pixels);
+        return out;
+    }
+    const int w = layout.width;
+    // Other kinds go through ARGB a piece of a row at a time: a row may be 100 million
+    // pixels wide.
+    constexpr int kPiece = 4096;  // a multiple of 8, so packed pixels start on a byte
+    uint32_t argb[kPiece];
     for (int y = 0; y < out.height(); ++y) {
-        const uint8_t* s = source.Row(y);
+        const uint8_t* s = layout.FileRow(y);
         uint8_t* d = out.row(y);
         if (layout.bits == 24) {
-            std::memcpy(d, s, w * 3);  // the padding stays zero
+            std::memcpy(d, s, static_cast<std::size_t>(w) * 3);  // the padding stays zero
             continue;
         }
-        if (!layout.standard32) {
-            ArgbRow(layout, s, argb.data());
-            s = reinterpret_cast<const uint8_t*>(argb.data());
-        }
-        for (std::size_t x = 0; x < w; ++x, s += 4, d += 3) {
-            d[0] = s[0];
-            d[1] = s[1];
-            d[2] = s[2];
+        for (int from = 0; from < w; from += kPiece) {
+            const int count = std::min(kPiece, w - from);
+            const uint8_t* q = s + 4 * static_cast<std::size_t>(from);
+            if (!layout.standard32) {
+                ArgbRow(layout, s, argb, from, count);
+                q = reinterpret_cast<const uint8_t*>(argb);
+            }
+            for (int x = 0; x < count; ++x, q += 4, d += 3) {
+                d[0] = q[0];
+                d[1] = q[1];
+                d[2] = q[2];
+            }
         }
     }
     return out;

@@ -1,11 +1,59 @@
 // BMP decoding, every kind (palettes, RLE8 and RLE4, bit fields, OS/2 core headers): both
 // decoders accept the same files and agree on the pixels; files without alpha give opaque
-// pixels; a decoded picture written to a file (and to memory) reads back the same.
+// pixels; a decoded picture written to a file (and to memory) reads back the same; under the
+// sanitizers, the picture is the only large block a decoder takes.
 #include "core/codec.h"
 #include "core/errors.h"
 #include "fuzz/fuzz_check.h"
 
+// The sanitizers' allocation hooks; absent from plain builds.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, std::size_t),
+    void (*free_hook)(const volatile void*)) __attribute__((weak));
+
 namespace {
+
+// Blocks of this size and more taken while a decoder runs. A row of millions of pixels fits
+// in a few bytes of RLE data, so any buffer that grows with the picture shows here.
+constexpr std::size_t kLargeBlock = std::size_t{64} << 10;
+bool g_watching = false;
+std::size_t g_largeBlocks = 0, g_largeBytes = 0;
+
+void OnMalloc(const volatile void*, std::size_t size) {
+    if (g_watching && size >= kLargeBlock) {
+        ++g_largeBlocks;
+        g_largeBytes = size;
+    }
+}
+void OnFree(const volatile void*) {}
+
+bool Watchable() {
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks != nullptr &&
+                               __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+    return hooked;
+}
+
+std::size_t PictureBytes(const mv::Bitmap32& b) { return b.pixelCount() * 4; }
+std::size_t PictureBytes(const mv::Bitmap24& b) { return b.byteCount(); }
+
+// Runs decode; a picture it returns was its only large block, and a refusal took at most one.
+template <class Picture, class Decode>
+bool DecodeWatched(Decode decode, Picture& out) {
+    const bool watch = Watchable();
+    g_largeBlocks = g_largeBytes = 0;
+    g_watching = watch;
+    bool ok = true;
+    try {
+        out = decode();
+    } catch (const mv::FormatError&) {
+        ok = false;
+    }
+    g_watching = false;
+    if (!watch) return ok;
+    FUZZ_CHECK(g_largeBlocks <= 1);
+    if (ok && g_largeBlocks == 1) FUZZ_CHECK(g_largeBytes == PictureBytes(out));
+    return ok;
+}
 
 uint32_t Get(const uint8_t* data, std::size_t at, int n) {
     uint32_t v = 0;
@@ -30,17 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (DeclaredPixels(data, size) > (uint64_t{1} << 22)) return 0;
     mv::Bitmap32 argb;
     mv::Bitmap24 rgb;
-    bool argbOk = true, rgbOk = true;
-    try {
-        argb = mv::DecodeBmp(data, size);
-    } catch (const mv::FormatError&) {
-        argbOk = false;
-    }
-    try {
-        rgb = mv::DecodeBmp24(data, size);
-    } catch (const mv::FormatError&) {
-        rgbOk = false;
-    }
+    const bool argbOk = DecodeWatched([&] { return mv::DecodeBmp(data, size); }, argb);
+    const bool rgbOk = DecodeWatched([&] { return mv::DecodeBmp24(data, size); }, rgb);
     FUZZ_CHECK(argbOk == rgbOk);
     if (!argbOk) return 0;
     FUZZ_CHECK(mv::ToBitmap24(argb) == rgb);

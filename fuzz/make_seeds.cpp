@@ -70,6 +70,26 @@ void Bmps() {
     Put("bmp", "topdown.bmp", topDown);
     for (uint32_t size : {40u, 56u, 124u})
         Put("bmp", "bitfields" + std::to_string(size) + ".bmp", mv::samples::BitfieldBmp(argb, size));
+    // Rows wider than anything above, in a few bytes: RLE runs, a move, the end marker.
+    auto wide = [](int width, unsigned bits, uint32_t compression, const Bytes& pixels) {
+        Bytes file(14 + 40 + 8);
+        file[0] = 'B';
+        file[1] = 'M';
+        mv::samples::Put32(file, 10, static_cast<uint32_t>(file.size()));
+        mv::samples::Put32(file, 14, 40);
+        mv::samples::Put32(file, 18, static_cast<uint32_t>(width));
+        mv::samples::Put32(file, 22, 1);
+        mv::samples::Put32(file, 26, 1 | (bits << 16));
+        mv::samples::Put32(file, 30, compression);
+        mv::samples::Put32(file, 46, 2);
+        mv::samples::Put32(file, 58, 0x00FFFFFFu);
+        file.insert(file.end(), pixels.begin(), pixels.end());
+        mv::samples::Put32(file, 2, static_cast<uint32_t>(file.size()));
+        return file;
+    };
+    Put("bmp", "wide-rle8.bmp", wide(300'000, 8, 1, {255, 1, 0, 3, 0, 1, 1, 0, 0, 2, 200, 0, 9, 0, 0, 1}));
+    Put("bmp", "wide-rle4.bmp", wide(300'000, 4, 2, {255, 0x10, 0, 4, 0x01, 0x10, 0, 2, 99, 0, 0, 1}));
+    Put("bmp", "wide-pal1.bmp", wide(131'072, 1, 0, Bytes(131'072 / 8, 0x5A)));
     // Every other kind the reader opens, from the kept fixture set (our writers make only 24
     // and 32 bits).
     for (const auto& entry : fs::directory_iterator(BMP_DATA_DIR)) {

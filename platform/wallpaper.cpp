@@ -17,18 +17,20 @@ DesktopWallpaperSetter::DesktopWallpaperSetter(ProcessRunner* runner, QString de
         desktops_.append(d.trimmed().toUpper());
 }
 
-bool DesktopWallpaperSetter::run(const QString& program, const QStringList& arguments,
-                                 QString* error, QByteArray* output) {
+bool DesktopWallpaperSetter::run(const QString& step, const QString& program,
+                                 const QStringList& arguments, QString* error,
+                                 QByteArray* output) {
     const RunResult r = runner_->run(program, arguments, kTimeoutMs);
     if (!r.ok()) {
-        *error = r.reason(program);
+        *error = QStringLiteral("“%1”这一步没有完成：%2").arg(step, r.reason(program));
         return false;
     }
     if (output) *output = r.output;
     return true;
 }
 
-bool DesktopWallpaperSetter::setWallpaper(const QString& pictureFile, QString* error) {
+WallpaperSetter::Result DesktopWallpaperSetter::setWallpaper(const QString& pictureFile,
+                                                             QString* error) {
     const QString file = QFileInfo(pictureFile).absoluteFilePath();
     for (const QString& d : desktops_) {
         if (d == QLatin1String("GNOME") || d == QLatin1String("UNITY") ||
@@ -40,62 +42,66 @@ bool DesktopWallpaperSetter::setWallpaper(const QString& pictureFile, QString* e
     *error = desktops_.isEmpty()
                  ? QStringLiteral("不知道当前使用的桌面（没有设置 XDG_CURRENT_DESKTOP）")
                  : QStringLiteral("不支持的桌面：") + desktops_.join(QLatin1Char(':'));
-    return false;
+    return Result::NotSet;
 }
 
-bool DesktopWallpaperSetter::setGnome(const QString& file, QString* error) {
+// Once the first key is set the desktop shows the picture: a later failure leaves it shown.
+WallpaperSetter::Result DesktopWallpaperSetter::setGnome(const QString& file, QString* error) {
     const QString gs = QStringLiteral("gsettings");
     const QString schema = QStringLiteral("org.gnome.desktop.background");
     // QUrl::fromLocalFile percent-encodes blanks and every non-ASCII character.
     const QString uri = QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded());
-    if (!run(gs, {QStringLiteral("set"), schema, QStringLiteral("picture-uri"), uri}, error))
-        return false;
+    auto set = [&](const QString& key, const QString& value) {
+        return run(key, gs, {QStringLiteral("set"), schema, key, value}, error);
+    };
+    if (!set(QStringLiteral("picture-uri"), uri)) return Result::NotSet;
     // The dark variant exists from GNOME 42 on; older desktops do not know the key.
     QByteArray keys;
-    if (run(gs, {QStringLiteral("list-keys"), schema}, error, &keys) &&
-        keys.split('\n').contains("picture-uri-dark")) {
-        if (!run(gs, {QStringLiteral("set"), schema, QStringLiteral("picture-uri-dark"), uri},
-                 error))
-            return false;
-    }
-    return run(gs,
-               {QStringLiteral("set"), schema, QStringLiteral("picture-options"),
-                QStringLiteral("stretched")},
-               error);
+    QString ignored;
+    if (run(QStringLiteral("list-keys"), gs, {QStringLiteral("list-keys"), schema}, &ignored,
+            &keys) &&
+        keys.split('\n').contains("picture-uri-dark") &&
+        !set(QStringLiteral("picture-uri-dark"), uri))
+        return Result::Partly;
+    return set(QStringLiteral("picture-options"), QStringLiteral("stretched")) ? Result::Set
+                                                                               : Result::Partly;
 }
 
-bool DesktopWallpaperSetter::setKde(const QString& file, QString* error) {
-    return run(QStringLiteral("plasma-apply-wallpaperimage"), {file}, error);
+WallpaperSetter::Result DesktopWallpaperSetter::setKde(const QString& file, QString* error) {
+    const QString tool = QStringLiteral("plasma-apply-wallpaperimage");
+    return run(tool, tool, {file}, error) ? Result::Set : Result::NotSet;
 }
 
-bool DesktopWallpaperSetter::setXfce(const QString& file, QString* error) {
+// Every monitor and workspace has its own picture; once one shows it, a failure on another
+// leaves that one shown.
+WallpaperSetter::Result DesktopWallpaperSetter::setXfce(const QString& file, QString* error) {
     const QString xq = QStringLiteral("xfconf-query");
     const QString channel = QStringLiteral("xfce4-desktop");
     QByteArray list;
-    if (!run(xq, {QStringLiteral("-c"), channel, QStringLiteral("-l")}, error, &list))
-        return false;
-    int found = 0;
+    if (!run(channel, xq, {QStringLiteral("-c"), channel, QStringLiteral("-l")}, error, &list))
+        return Result::NotSet;
+    bool shown = false;
+    auto set = [&](const QString& prop, const QString& value) {
+        return run(prop, xq,
+                   {QStringLiteral("-c"), channel, QStringLiteral("-p"), prop,
+                    QStringLiteral("-s"), value},
+                   error);
+    };
     for (const QByteArray& raw : list.split('\n')) {
         const QString prop = QString::fromUtf8(raw.trimmed());
         if (!prop.endsWith(QLatin1String("/last-image"))) continue;
-        ++found;
-        if (!run(xq, {QStringLiteral("-c"), channel, QStringLiteral("-p"), prop,
-                      QStringLiteral("-s"), file},
-                 error))
-            return false;
+        if (!set(prop, file)) return shown ? Result::Partly : Result::NotSet;
+        shown = true;
         const QString style = prop.left(prop.size() - int(qstrlen("last-image"))) +
                               QStringLiteral("image-style");
         // 3 = stretched.
-        if (!run(xq, {QStringLiteral("-c"), channel, QStringLiteral("-p"), style,
-                      QStringLiteral("-s"), QStringLiteral("3")},
-                 error))
-            return false;
+        if (!set(style, QStringLiteral("3"))) return Result::Partly;
     }
-    if (found == 0) {
+    if (!shown) {
         *error = QStringLiteral("xfce4-desktop 中没有找到桌面背景设置");
-        return false;
+        return Result::NotSet;
     }
-    return true;
+    return Result::Set;
 }
 
 QString WriteWallpaperFile(const QString& folder, const Bitmap32& bmp) {

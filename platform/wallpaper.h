@@ -13,9 +13,13 @@ class ProcessRunner;
 
 class WallpaperSetter {
   public:
+    enum class Result {
+        NotSet,  // nothing points at the picture; *error says why
+        Partly,  // the desktop shows the picture, but a later step failed; *error names it
+        Set,
+    };
     virtual ~WallpaperSetter() = default;
-    // True when the desktop took the picture; else false with the reason in *error.
-    virtual bool setWallpaper(const QString& pictureFile, QString* error) = 0;
+    virtual Result setWallpaper(const QString& pictureFile, QString* error) = 0;
 };
 
 class DesktopWallpaperSetter : public WallpaperSetter {
@@ -24,14 +28,15 @@ class DesktopWallpaperSetter : public WallpaperSetter {
 
     // desktops: the XDG_CURRENT_DESKTOP value (a colon list, any letter case).
     DesktopWallpaperSetter(ProcessRunner* runner, QString desktops);
-    bool setWallpaper(const QString& pictureFile, QString* error) override;
+    Result setWallpaper(const QString& pictureFile, QString* error) override;
 
   private:
-    bool setGnome(const QString& file, QString* error);
-    bool setKde(const QString& file, QString* error);
-    bool setXfce(const QString& file, QString* error);
-    bool run(const QString& program, const QStringList& arguments, QString* error,
-             QByteArray* output = nullptr);
+    Result setGnome(const QString& file, QString* error);
+    Result setKde(const QString& file, QString* error);
+    Result setXfce(const QString& file, QString* error);
+    // One step, named by the key or property it sets; a failure's reason names the step.
+    bool run(const QString& step, const QString& program, const QStringList& arguments,
+             QString* error, QByteArray* output = nullptr);
 
     ProcessRunner* runner_;
     QStringList desktops_;

@@ -269,13 +269,23 @@ void TfrmBasicMainForm_Action::TeBtn_WallPaperClick() {
         setter = own.get();
     }
     QString error;
-    if (!setter->setWallpaper(file, &error)) {
+    const WallpaperSetter::Result result = setter->setWallpaper(file, &error);
+    if (result == WallpaperSetter::Result::NotSet) {
         MessageBox::notice(this, QStringLiteral("设置墙纸失败：") + error);
         return;
     }
+    // Once the desktop points at the file it stays, also when a later step failed.
     taken = true;
     // Recorded once shown, so the record never names a removed file.
     if (keyOpen) reg.writeString(QStringLiteral("WallPaper"), file);
+    if (result == WallpaperSetter::Result::Partly) {
+        // A setting left undone (a second monitor, the dark variant) may still show an older
+        // file, so the older ones stay too.
+        MessageBox::notice(this, QStringLiteral("墙纸已换成 %1，但设置没有全部完成：")
+                                         .arg(QDir::toNativeSeparators(file)) +
+                                     error);
+        return;
+    }
     RemoveOlderWallpaperFiles(file);
 }
 

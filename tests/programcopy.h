@@ -35,6 +35,9 @@ class ProgramCopy {
         }
     }
 
+    // Set in the environment of every later run.
+    void SetEnvironment(const QString& name, const QString& value) { environment_.insert(name, value); }
+
     struct Outcome {
         bool finished = false;
         int exitCode = -1;
@@ -53,6 +56,7 @@ class ProgramCopy {
         // No system printer: a private server socket that nobody serves.
         env.insert("CUPS_SERVER", home + "/no-cups.sock");
         env.insert("MIRVANE_QUIT_AFTER_FIRST_PAINT", "1");
+        env.insert(environment_);
         QProcess run;
         run.setProcessEnvironment(env);
         run.setWorkingDirectory(workingDir.isEmpty() ? Started() : workingDir);
@@ -82,6 +86,7 @@ class ProgramCopy {
 
   private:
     QTemporaryDir root_;
+    QProcessEnvironment environment_;
 };
 
 }  // namespace mv

@@ -2,7 +2,9 @@
 // file (made by tests/data/bmp/make.sh); damaged and hostile files are refused with a message
 // that says why.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -294,6 +296,102 @@ TEST(BmpRead, HostileFilesAreRefusedWithTheReason) {
         const Bytes file = MakeBmp(c.layout);
         EXPECT_EQ(MessageOf(file, false), c.message);
         EXPECT_EQ(MessageOf(file, true), c.message);
+    }
+}
+
+
+// A header cut short is a truncated file, whatever header it was meant to be.
+TEST(BmpRead, CutShortHeadersSayTruncated) {
+    const Bytes info = MakeBmp({40, 3, 1, 8, 0, 0, 4, {}, {0, 1, 2, 0}});
+    const Bytes v5 = MakeBmp({124, 3, 1, 8, 0, 0, 4, {}, {0, 1, 2, 0}});
+    const Bytes os2 = MakeBmp({12, 3, 1, 8, 0, 0, 4, {}, {0, 1, 2, 0}});
+    const struct {
+        const char* name;
+        const Bytes& file;
+        std::size_t keep;
+        const char* message;
+    } cases[] = {
+        {"file header only", info, 14, "Truncated bitmap header"},
+        {"in the header size", info, 16, "Truncated bitmap header"},
+        {"in a 40-byte header", info, 30, "Truncated bitmap header"},
+        {"in a 124-byte header", v5, 100, "Truncated bitmap header"},
+        {"in an OS/2 header", os2, 20, "Truncated bitmap header"},
+        {"not a bitmap", info, 1, "Not a bitmap file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes cut(c.file.begin(), c.file.begin() + static_cast<long>(c.keep));
+        EXPECT_EQ(MessageOf(cut, false), c.message);
+        EXPECT_EQ(MessageOf(cut, true), c.message);
+    }
+    Bytes unknown = info;
+    Put32(unknown, 14, 20);  // a size no header has, inside the file
+    EXPECT_EQ(MessageOf(unknown, false), "Unsupported bitmap header (size 20)");
+}
+
+// Peak resident memory since the last reset, and the reset: the kernel keeps the peak.
+std::size_t ProcStatusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stoul(line.substr(std::string(field).size()));
+    return 0;
+}
+bool ResetPeakMemory() {
+    malloc_trim(0);  // freed blocks kept resident would hide what a decoder takes again
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return static_cast<bool>(clear);
+}
+
+// One row of 8 million pixels in a few bytes (RLE) or a few megabytes (1 bit): decoding
+// takes the picture's memory and little more, in both decoders.
+TEST(BmpRead, WideRowsTakeLittleMemoryBesidesThePicture) {
+    constexpr int kWide = 8'000'000;
+    Bytes rle8, rle4;
+    for (int x = 0; x < kWide; x += 250) {
+        const uint8_t n = static_cast<uint8_t>(std::min(250, kWide - x));
+        rle8.insert(rle8.end(), {n, 1});
+        rle4.insert(rle4.end(), {n, 0x12});
+    }
+    for (Bytes* b : {&rle8, &rle4}) b->insert(b->end(), {0, 1});
+    Bytes bits((kWide / 8 + 3) / 4 * 4, 0x55);
+    const struct {
+        const char* name;
+        BmpLayout layout;
+        uint32_t first, last;  // colours at x 0 and at the right edge
+    } cases[] = {
+        {"RLE8", {40, kWide, 1, 8, 1, 2, 2, {}, rle8}, 0xFF030201u, 0xFF030201u},
+        {"RLE4", {40, kWide, 1, 4, 2, 3, 3, {}, rle4}, 0xFF030201u, 0xFF060402u},
+        {"1 bit", {40, kWide, 1, 1, 0, 2, 2, {}, bits}, 0xFF000000u, 0xFF030201u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = MakeBmp(c.layout);
+        for (const bool as24 : {false, true}) {
+            ASSERT_TRUE(ResetPeakMemory());
+            const std::size_t before = ProcStatusKb("VmRSS:");
+            std::size_t picture = 0;
+            uint32_t first = 0, last = 0;
+            if (as24) {
+                const Bitmap24 b = DecodeBmp24(file.data(), file.size());
+                picture = b.byteCount();
+                first = 0xFF000000u | b.rgb(0, 0);
+                last = 0xFF000000u | b.rgb(kWide - 1, 0);
+            } else {
+                const Bitmap32 b = DecodeBmp(file.data(), file.size());
+                picture = b.pixelCount() * 4;
+                first = b.at(0, 0);
+                last = b.at(kWide - 1, 0);
+            }
+            const std::size_t grown = (ProcStatusKb("VmHWM:") - before) * 1024;
+            EXPECT_EQ(first, c.first) << as24;
+            EXPECT_EQ(last, c.last) << as24;
+            // The sanitizers' shadow of the picture takes an eighth of it.
+            EXPECT_LE(grown, picture + picture / 8 + (std::size_t{1} << 20))
+                << (as24 ? "24-bit" : "32-bit") << " picture of " << picture << " bytes";
+        }
     }
 }
 

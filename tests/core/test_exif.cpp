@@ -2,7 +2,6 @@
 // picture comes upright; a damaged block leaves the picture as stored.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -108,13 +107,9 @@ void ExpectUprightBlocks(const Bitmap32& got, const std::string& what) {
             for (int y = by * side + side / 4; y < (by + 1) * side - side / 4; ++y)
                 for (int x = bx * side + side / 4; x < (bx + 1) * side - side / 4; ++x) {
                     const uint32_t p = got.at(x, y);
-                    for (int shift : {0, 8, 16}) {
-                        const int d = static_cast<int>((p >> shift) & 0xFF) -
-                                      static_cast<int>((want >> shift) & 0xFF);
-                        ASSERT_LE(std::abs(d), 24)
-                            << what << ": block " << bx << "," << by << " pixel " << x << ","
-                            << y << std::hex << " got " << p << " want " << want;
-                    }
+                    ASSERT_TRUE(samples::NearColour(p, want))
+                        << what << ": block " << bx << "," << by << " pixel " << x << "," << y
+                        << std::hex << " got " << p << " want " << want;
                 }
         }
 }

@@ -1,4 +1,5 @@
-// Qt's own dialogs in Chinese: the test main loads Qt's translation as the programs' mains do.
+// Qt's own dialogs in Chinese: the test main loads Qt's translation as the programs' mains do
+// (the programs' start-up tests check that their mains do).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -45,23 +46,6 @@ QString ButtonText(const QWidget& w, QDialogButtonBox::StandardButton which) {
     for (const QDialogButtonBox* box : w.findChildren<QDialogButtonBox*>())
         if (const QPushButton* b = box->button(which)) return b->text();
     return QStringLiteral("(no button)");
-}
-
-TEST(QtTranslation, MessageBoxButtonsSpeakChinese) {
-    QMessageBox box;
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok |
-                           QMessageBox::Cancel);
-    const struct {
-        QMessageBox::StandardButton button;
-        const char* text;
-    } cases[] = {{QMessageBox::Yes, "是(&Y)"},
-                 {QMessageBox::No, "否(&N)"},
-                 {QMessageBox::Ok, "确定"},
-                 {QMessageBox::Cancel, "取消"}};
-    for (const auto& c : cases) {
-        ASSERT_NE(box.button(c.button), nullptr);
-        EXPECT_EQ(box.button(c.button)->text(), QString::fromUtf8(c.text));
-    }
 }
 
 // Our open, font and colour dialogs as the user meets them: nothing in them reads as English.

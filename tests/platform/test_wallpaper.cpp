@@ -26,6 +26,8 @@ const QString kFile = QStringLiteral("/home/用户 甲/Wallpaper/wallpaper-1.bmp
 const QString kUri = QStringLiteral(
     "file:///home/%E7%94%A8%E6%88%B7%20%E7%94%B2/Wallpaper/wallpaper-1.bmp");
 
+using Result = mv::WallpaperSetter::Result;
+
 TEST(WallpaperSetter, TellsEachDesktopThroughItsOwnTool) {
     const QString gnomeWithDark[] = {
         "gsettings set org.gnome.desktop.background picture-uri " + kUri,
@@ -66,7 +68,7 @@ TEST(WallpaperSetter, TellsEachDesktopThroughItsOwnTool) {
         };
         mv::DesktopWallpaperSetter setter(&runner, c.desktops);
         QString error;
-        EXPECT_TRUE(setter.setWallpaper(kFile, &error)) << error.toStdString();
+        EXPECT_EQ(setter.setWallpaper(kFile, &error), Result::Set) << error.toStdString();
         EXPECT_EQ(runner.lines(), c.expected) << c.desktops.toStdString();
     }
 }
@@ -98,10 +100,53 @@ TEST(WallpaperSetter, FailuresNameTheirReason) {
         runner.answer = [&](const FakeRunner::Call&) { return c.result; };
         mv::DesktopWallpaperSetter setter(&runner, c.desktops);
         QString error;
-        EXPECT_FALSE(setter.setWallpaper(kFile, &error)) << c.desktops.toStdString();
+        EXPECT_EQ(setter.setWallpaper(kFile, &error), Result::NotSet) << c.desktops.toStdString();
         EXPECT_TRUE(error.contains(c.reasonPart)) << error.toStdString();
         EXPECT_FALSE(error.contains("more"));
         EXPECT_EQ(runner.calls.size(), c.calls) << c.desktops.toStdString();
+    }
+}
+
+// A step that fails after the desktop was pointed at the picture leaves it shown, and the
+// reason names that step; before that, nothing shows it.
+TEST(WallpaperSetter, AFailureAfterTheFirstPointingStepLeavesThePictureShown) {
+    const QString vga = "/backdrop/screen0/monitorVGA-1/workspace0/";
+    const QString hdmi = "/backdrop/screen0/monitorHDMI-1/workspace0/";
+    const struct {
+        QString desktops;
+        QString failing;  // the call whose line ends so fails
+        Result result;
+        QString step;     // named in the reason
+        size_t calls;
+    } cases[] = {
+        {"GNOME", "picture-options stretched", Result::Partly, "“picture-options”", 4},
+        {"GNOME", "picture-uri-dark " + kUri, Result::Partly, "“picture-uri-dark”", 3},
+        {"GNOME", "picture-uri " + kUri, Result::NotSet, "“picture-uri”", 1},
+        {"XFCE", hdmi + "last-image -s " + kFile, Result::Partly, "“" + hdmi + "last-image”", 4},
+        {"XFCE", vga + "image-style -s 3", Result::Partly, "“" + vga + "image-style”", 3},
+        {"XFCE", vga + "last-image -s " + kFile, Result::NotSet, "“" + vga + "last-image”", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing.toStdString());
+        FakeRunner runner;
+        runner.answer = [&](const FakeRunner::Call& call) {
+            if (call.line().endsWith(c.failing)) {
+                mv::RunResult failed;
+                failed.started = true;
+                failed.exitCode = 1;
+                failed.errors = "No such key";
+                return failed;
+            }
+            if (call.arguments.value(0) == "list-keys") return Ok("picture-uri\npicture-uri-dark\n");
+            if (call.arguments.value(2) == "-l")
+                return Ok((vga + "last-image\n" + hdmi + "last-image\n").toUtf8());
+            return Ok();
+        };
+        mv::DesktopWallpaperSetter setter(&runner, c.desktops);
+        QString error;
+        EXPECT_EQ(setter.setWallpaper(kFile, &error), c.result);
+        EXPECT_TRUE(error.contains(c.step) && error.contains("No such key")) << error.toStdString();
+        EXPECT_EQ(runner.calls.size(), c.calls);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "printer/printmapsize.h"
 #include "printerfixture.h"
 #include "tests/programcopy.h"
+#include "tests/qttextprobe.h"
 #include "platform/theme.h"
 
 namespace mv::testing {
@@ -676,6 +677,19 @@ TEST(PrinterProcess, StartsFromAnotherFolder) {
                   withList ? QStringList({"lists", "lists/OpenList.txt", "pics", "pics/a.jpg"})
                            : QStringList());
     }
+}
+
+// Qt's own texts in the real program are Chinese: its main routine loads Qt's translation.
+TEST(PrinterProcess, QtsOwnTextsSpeakChinese) {
+    const QString master = QStringLiteral(DEMO_MASTER);
+    if (!QFile::exists(master + "/printer/Skin/Skin.vlix"))
+        GTEST_SKIP() << "no demo installation at " DEMO_MASTER;
+    ProgramCopy copy;
+    ASSERT_NO_FATAL_FAILURE(copy.Install(master, {{PRINTER_PATH, "printer/MirvanePrinter"}}));
+    ProgramCopy::Outcome run;
+    const QStringList texts = ProbedQtTexts(copy, "printer/MirvanePrinter", &run);
+    ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
+    ExpectChineseEditMenu(texts);
 }
 
 // As the studio starts it: in the studio's folder, the list and the flattened picture there.

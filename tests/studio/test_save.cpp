@@ -328,6 +328,57 @@ TEST_F(StudioTest, WallpaperGoesToAFreshFileAndTheDesktopIsTold) {
     EXPECT_EQ(recorded(), Path("Wallpaper/" + after[0]));
 }
 
+// Once a command pointed the desktop at the new file, the file stays and is the recorded
+// wallpaper even when a later step fails; the message names that step. A failing first
+// command leaves nothing pointing at it, so it goes.
+TEST_F(StudioTest, AWallpaperHalfSetKeepsItsPicture) {
+    TestForm& f = Start();
+    RegistryStore desk(QStringLiteral("HKEY_CURRENT_USER"));
+    ASSERT_TRUE(desk.openKey(QStringLiteral("Control Panel\\DeskTop"), true));
+    auto recorded = [&] {
+        return IniFile(desk.fileName()).readString(QStringLiteral("Control Panel/DeskTop"),
+                                                   QStringLiteral("WallPaper"));
+    };
+    auto* runner = new FakeRunner;
+    f.FProcessRunner.reset(runner);
+    const QByteArray oldDesktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    QString failing;  // the key whose setting fails
+    QStringList shown;  // the files picture-uri was given
+    runner->answer = [&](const FakeRunner::Call& c) {
+        RunResult r;
+        r.started = true;
+        r.exitCode = c.arguments.value(2) == failing ? 1 : 0;
+        r.errors = r.exitCode ? "No such key" : "";
+        if (c.arguments.value(0) == "list-keys") r.output = "picture-uri\npicture-uri-dark\n";
+        if (c.arguments.value(2) == "picture-uri") shown << QUrl(c.arguments.value(3)).toLocalFile();
+        return r;
+    };
+    f.TeBtn_WallPaper->click();  // all steps succeed
+    failing = "picture-options";
+    f.TeBtn_WallPaper->click();
+    failing = "picture-uri";
+    f.TeBtn_WallPaper->click();
+    qputenv("XDG_CURRENT_DESKTOP", oldDesktop);
+
+    ASSERT_EQ(shown.size(), 3);
+    ASSERT_EQ(messages_.size(), 2) << messages_.join("\n").toStdString();
+    EXPECT_TRUE(messages_[0].contains(shown[1]) && messages_[0].contains("picture-options") &&
+                messages_[0].contains("No such key"))
+        << messages_[0].toStdString();
+    EXPECT_FALSE(messages_[0].startsWith(QStringLiteral("设置墙纸失败"))) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[1].startsWith(QStringLiteral("设置墙纸失败：")) &&
+                messages_[1].contains("picture-uri"))
+        << messages_[1].toStdString();
+    // The half-set file is kept and recorded; the one before it too, as the dark variant or
+    // another setting left undone may still name it; the file nothing pointed at is gone.
+    EXPECT_EQ(recorded(), shown[1]);
+    EXPECT_TRUE(QFile::exists(shown[0]));
+    EXPECT_EQ(ReadBmpFile(shown[1].toStdString()), ReadBmpFile(Path("temp.bmp").toStdString()));
+    EXPECT_FALSE(QFile::exists(shown[2]));
+    EXPECT_TRUE(AllWhite(f.ImgView_Main_Edit_Img));
+}
+
 TEST_F(StudioTest, AWallpaperFileThatCannotBeWrittenIsNamedAsAWallpaperFailure) {
     TestForm& f = Start();
     auto* runner = new FakeRunner;

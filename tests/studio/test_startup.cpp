@@ -44,6 +44,7 @@
 #include "studio/thumbbrowser.h"
 #include "tests/platform/fakerunner.h"
 #include "tests/programcopy.h"
+#include "tests/qttextprobe.h"
 #include "tests/studio/dialogs.h"
 
 namespace mv {
@@ -982,6 +983,20 @@ TEST(StudioProcess, StartsFromAnotherFolder) {
     EXPECT_TRUE(copy.StartedHolds().isEmpty()) << copy.StartedHolds().join(" ").toStdString();
     // The start frame was taken from the templates into the program's folder.
     EXPECT_TRUE(QFile::exists(copy.Root() + "tempShu.jpg"));
+}
+
+// Qt's own texts in the real program are Chinese: its main routine loads Qt's translation.
+TEST(StudioProcess, QtsOwnTextsSpeakChinese) {
+    const QString master = DemoMaster();
+    ASSERT_FALSE(master.isEmpty());
+    ProgramCopy copy;
+    const QString framelib = QFileInfo(FRAMELIB_PATH).fileName();
+    ASSERT_NO_FATAL_FAILURE(
+        copy.Install(master, {{MIRVANE_PATH, "Mirvane"}, {FRAMELIB_PATH, framelib}}));
+    ProgramCopy::Outcome run;
+    const QStringList texts = ProbedQtTexts(copy, "Mirvane", &run);
+    ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
+    ExpectChineseEditMenu(texts);
 }
 
 TEST(StudioProcess, SecondStartHandsOverAndEnds) {

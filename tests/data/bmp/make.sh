@@ -4,9 +4,18 @@
 # the kinds ImageMagick cannot write; ImageMagick writes the rest (im-*.bmp).
 set -euo pipefail
 cd "$(dirname "$0")"
-im=/usr/bin/convert-im6.q16
+# ImageMagick by its versioned names first: a plain "convert" on PATH may be a wrapper.
+im=
+for name in convert-im6.q16 convert-im6 magick convert; do
+  if found=$(command -v "$name") && "$found" -version 2>/dev/null | grep -q ImageMagick; then
+    im=$found
+    break
+  fi
+done
+[ -n "$im" ] || { echo "make.sh: ImageMagick not found (convert-im6.q16, convert-im6, magick or convert)" >&2; exit 1; }
+python=$(command -v python3) || { echo "make.sh: python3 not found" >&2; exit 1; }
 rm -f ./*.bmp ./*.rgba
-/usr/bin/python3 gen.py .
+"$python" gen.py .
 
 src=$(mktemp --suffix=.miff)
 trap 'rm -f "$src"' EXIT
