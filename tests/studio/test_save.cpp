@@ -387,8 +387,7 @@ TEST_F(StudioTest, AWallpaperFileThatCannotBeWrittenIsNamedAsAWallpaperFailure) 
     WriteAll(Path("Wallpaper"), "a file where the folder belongs");
     f.TeBtn_WallPaper->click();
     ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("设置墙纸失败："))) << messages_[0].toStdString();
-    EXPECT_TRUE(messages_[0].contains("Wallpaper")) << messages_[0].toStdString();
+    EXPECT_EQ(messages_[0], "设置墙纸失败：无法创建文件夹“" + Path("Wallpaper") + "”。");
     EXPECT_TRUE(runner->calls.empty());  // the desktop is not told about a file that is not there
     EXPECT_TRUE(AllWhite(f.ImgView_Main_Edit_Img));
 }
