@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace mv {
 
@@ -91,13 +93,23 @@ PicturePlacement PlacePicture(int pictureWidth, int pictureHeight, int screenWid
 Bitmap32 PictureLayerPixels(const Bitmap32& picture, const PicturePlacement& placement) {
     const IntRect& whole = placement.picture;
     const IntRect& layer = placement.layer;
-    Bitmap32 stretched = StretchNearest(picture, whole.width(), whole.height());
-    if (layer == whole || stretched.empty()) return stretched;
+    if (layer == whole) return StretchNearest(picture, whole.width(), whole.height());
+    // Only the part on the canvas is stretched: the whole of a long strip may be many times
+    // the canvas.
     Bitmap32 out(layer.width(), layer.height());
-    const int dx = layer.left - whole.left, dy = layer.top - whole.top;
+    if (out.empty() || picture.empty()) return out;
+    const uint64_t dx = static_cast<uint64_t>(layer.left - whole.left);
+    const uint64_t dy = static_cast<uint64_t>(layer.top - whole.top);
+    const uint64_t ww = static_cast<uint64_t>(whole.width());
+    const uint64_t wh = static_cast<uint64_t>(whole.height());
+    std::vector<uint32_t> xmap(static_cast<std::size_t>(out.width()));
+    for (int x = 0; x < out.width(); ++x)
+        xmap[x] = static_cast<uint32_t>((x + dx) * static_cast<uint64_t>(picture.width()) / ww);
     for (int y = 0; y < out.height(); ++y) {
-        const uint32_t* from = stretched.row(y + dy) + dx;
-        std::copy(from, from + out.width(), out.row(y));
+        const uint32_t* s =
+            picture.row(static_cast<int>((y + dy) * static_cast<uint64_t>(picture.height()) / wh));
+        uint32_t* d = out.row(y);
+        for (int x = 0; x < out.width(); ++x) d[x] = s[xmap[x]];
     }
     return out;
 }

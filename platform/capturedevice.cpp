@@ -3,6 +3,7 @@
 #include <QCamera>
 #include <QCameraDevice>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPainter>
@@ -15,6 +16,8 @@
 #include <exception>
 
 #include "core/codec.h"
+#include "core/errors.h"
+#include "platform/userfolders.h"
 
 namespace mv {
 
@@ -39,7 +42,10 @@ bool CaptureDevice::grabToFile(const QString& fileName, QString* error) {
     const std::size_t rowBytes = static_cast<std::size_t>(bgr.width()) * 3;
     for (int y = 0; y < bgr.height(); ++y) std::memcpy(bmp.row(y), bgr.constScanLine(y), rowBytes);
     try {
-        WriteBmp24File(fileName.toStdString(), bmp);
+        WriteBmp24File(QFile::encodeName(fileName).toStdString(), bmp);
+    } catch (const FileError&) {
+        *error = CannotWriteMessage(fileName);
+        return false;
     } catch (const std::exception& e) {
         *error = QString::fromStdString(e.what());
         return false;

@@ -39,7 +39,7 @@ void MakePrivateFolder(const QString& folder) {
     const bool made = QDir().mkpath(path);
     const QFileInfo info(path);
     if (!made || !info.isDir() || info.isSymLink())
-        throw FileError(QStringLiteral("无法创建文件夹“%1”。").arg(Shown(folder)).toStdString());
+        throw FileError(CannotMakeFolderMessage(folder).toStdString());
     // Pictures of the user's own: nobody else reads them.
     if (info.ownerId() != ::geteuid() ||
         !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
@@ -61,6 +61,10 @@ QString KeptOrShipped(const QString& kept, const QString& shipped) {
 bool IsStudioHandOffFolder(const QString& folder, const QString& studioFolder) {
     const QString f = Canonical(folder);
     return !f.isEmpty() && (f == Canonical(studioFolder) || f == Canonical(UserScratchFolder()));
+}
+
+QString CannotMakeFolderMessage(const QString& folder) {
+    return QStringLiteral("无法创建文件夹“%1”。").arg(Shown(folder));
 }
 
 QString CannotWriteMessage(const QString& file) {

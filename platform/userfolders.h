@@ -47,6 +47,9 @@ QString KeptOrShipped(const QString& kept, const QString& shipped);
 // cannot write its folder hands off.
 bool IsStudioHandOffFolder(const QString& folder, const QString& studioFolder);
 
+// "无法创建文件夹“…”。" for a folder (absolute in the text) that could not be made.
+QString CannotMakeFolderMessage(const QString& folder);
+
 // "无法写入文件“…”：" and why, for a file (absolute in the text) that could not be written.
 QString CannotWriteMessage(const QString& file);
 

@@ -2,12 +2,14 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "core/codec.h"
 #include "core/errors.h"
 #include "platform/processrunner.h"
+#include "platform/userfolders.h"
 
 namespace mv {
 
@@ -107,12 +109,12 @@ WallpaperSetter::Result DesktopWallpaperSetter::setXfce(const QString& file, QSt
 QString WriteWallpaperFile(const QString& folder, const Bitmap32& bmp) {
     QDir dir(folder);
     if (!dir.exists() && !QDir().mkpath(dir.absolutePath()))
-        throw FileError("Cannot create folder " + QDir::toNativeSeparators(dir.absolutePath()).toStdString());
+        throw FileError(CannotMakeFolderMessage(folder).toStdString());
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     QString name = QStringLiteral("wallpaper-%1.bmp").arg(stamp);
     for (int n = 2; dir.exists(name); ++n) name = QStringLiteral("wallpaper-%1-%2.bmp").arg(stamp).arg(n);
     const QString path = dir.absoluteFilePath(name);
-    WriteBmp32File(path.toStdString(), bmp);
+    WritingFile(path, [&] { WriteBmp32File(QFile::encodeName(path).toStdString(), bmp); });
     return path;
 }
 

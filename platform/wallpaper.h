@@ -43,7 +43,7 @@ class DesktopWallpaperSetter : public WallpaperSetter {
 };
 
 // Writes bmp as a 32-bit BMP file "wallpaper-<time>.bmp" in folder (made when missing);
-// returns the absolute path. Throws mv::FileError.
+// returns the absolute path. Throws mv::FileError naming the folder or file in Chinese.
 QString WriteWallpaperFile(const QString& folder, const Bitmap32& bmp);
 // Removes the other "wallpaper-*.bmp" files beside current; call only once the desktop shows
 // current, else it may point at a removed file.

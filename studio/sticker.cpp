@@ -168,7 +168,7 @@ void TfrmBasicMainForm_Action::Tme_DTTTimer() {
     const QString file = Scratch(files::DTTTempBmp);
     QString error;
     if (!FCapture->grabToFile(file, &error)) {
-        CameraFailed(QStringLiteral("无法写入") + file + QStringLiteral("：") + error);
+        CameraFailed(error);  // names the file
         return;
     }
     try {

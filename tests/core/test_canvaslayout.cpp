@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 
@@ -147,6 +148,18 @@ TEST(CanvasLayout, PictureLayerPixelsAreThePartOnTheCanvas) {
             const uint32_t want = static_cast<uint32_t>((y * 900 / 600) << 16 | (x + 19) * 1600 / 1067);
             EXPECT_EQ(layer.at(x, y), want) << x << ", " << y;
         }
+    // A long strip's whole stretch would be hundreds of millions of pixels: only the
+    // canvas's part is made.
+    Bitmap32 strip(2000, 1);
+    for (int x = 0; x < 2000; ++x) strip.at(x, 0) = static_cast<uint32_t>(x);
+    const PicturePlacement onCanvas = PlacePicture(2000, 1, 1024, 768, true);
+    ASSERT_EQ(onCanvas.layer, (IntRect{0, 84, 1024, 684}));
+    const Bitmap32 part = PictureLayerPixels(strip, onCanvas);
+    ASSERT_EQ(part.width(), 1024);
+    ASSERT_EQ(part.height(), 600);
+    const int64_t from = -onCanvas.picture.left, across = onCanvas.picture.width();
+    for (const int x : {0, 512, 1023})
+        EXPECT_EQ(part.at(x, 599), static_cast<uint32_t>((x + from) * 2000 / across)) << x;
     // Filling the rectangle exactly is a plain stretch.
     const PicturePlacement fill = PlacePicture(800, 600, 1024, 768, true);
     EXPECT_EQ(PictureLayerPixels(photo, fill), StretchNearest(photo, 804, 600));

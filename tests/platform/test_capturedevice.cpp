@@ -72,7 +72,8 @@ TEST(TestPatternDevice, GrabWritesA24BitBmpAndFailuresSayWhy) {
 
     error.clear();
     EXPECT_FALSE(device.grabToFile(dir.filePath(QStringLiteral("missing/DTTtemp.bmp")), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("DTTtemp.bmp"))) << error.toStdString();
+    EXPECT_EQ(error, "无法写入文件“" + dir.filePath(QStringLiteral("missing/DTTtemp.bmp")) + "”：文件夹“" +
+                         dir.filePath(QStringLiteral("missing")) + "”不存在。");
 }
 
 TEST(CaptureDevice, TheEnvironmentChoosesTheTestPattern) {

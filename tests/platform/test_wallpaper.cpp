@@ -172,8 +172,15 @@ TEST(WallpaperFile, FreshNameEachTimeAndOlderOnesRemoved) {
     EXPECT_EQ(QDir(folder).entryList({"wallpaper-*"}, QDir::Files),
               QStringList{QFileInfo(b).fileName()});
 
-    // A folder that cannot be made is an error naming it, not a silent success.
-    EXPECT_THROW(mv::WriteWallpaperFile(keep.fileName() + "/sub", first), mv::Error);
+    // A folder that cannot be made is an error naming it in the user's words, not a silent
+    // success.
+    const QString blocked = keep.fileName() + "/sub";
+    try {
+        mv::WriteWallpaperFile(blocked, first);
+        ADD_FAILURE() << "no error";
+    } catch (const mv::FileError& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), "无法创建文件夹“" + blocked + "”。");
+    }
 }
 
 TEST(ProcessRunner, RunsWithArgumentsAndReportsExitCodesAndTimeouts) {

@@ -258,18 +258,32 @@ TEST_F(StudioTest, SavedPhotoKeepsItsProportions) {
     EXPECT_NEAR(square.center().y(), 540, 1);
 }
 
+// The desktop's record key, made as on a desktop that was set up once, and a fake runner for
+// the desktop's tools in the studio; XDG_CURRENT_DESKTOP is put back at the end.
+class WallpaperDesk {
+public:
+    explicit WallpaperDesk(TestForm& f) : runner(new FakeRunner) {
+        f.FProcessRunner.reset(runner);
+    }
+    ~WallpaperDesk() { qputenv("XDG_CURRENT_DESKTOP", oldDesktop_); }
+    bool Open() { return desk_.openKey(QStringLiteral("Control Panel\\DeskTop"), true); }
+    QString Recorded() const {
+        return IniFile(desk_.fileName()).readString(QStringLiteral("Control Panel/DeskTop"),
+                                                    QStringLiteral("WallPaper"));
+    }
+
+    FakeRunner* runner;  // owned by the form
+
+private:
+    RegistryStore desk_{QStringLiteral("HKEY_CURRENT_USER")};
+    QByteArray oldDesktop_ = qgetenv("XDG_CURRENT_DESKTOP");
+};
+
 TEST_F(StudioTest, WallpaperGoesToAFreshFileAndTheDesktopIsTold) {
     TestForm& f = Start();
-    // The desktop key exists, as on a desktop that was set up once.
-    RegistryStore desk(QStringLiteral("HKEY_CURRENT_USER"));
-    ASSERT_TRUE(desk.openKey(QStringLiteral("Control Panel\\DeskTop"), true));
-    auto recorded = [&] {
-        return IniFile(desk.fileName()).readString(QStringLiteral("Control Panel/DeskTop"),
-                                                   QStringLiteral("WallPaper"));
-    };
-    auto* runner = new FakeRunner;
-    f.FProcessRunner.reset(runner);
-    const QByteArray oldDesktop = qgetenv("XDG_CURRENT_DESKTOP");
+    WallpaperDesk desk(f);
+    ASSERT_TRUE(desk.Open());
+    FakeRunner* runner = desk.runner;
     qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
     runner->answer = [](const FakeRunner::Call& c) {
         RunResult r;
@@ -289,7 +303,7 @@ TEST_F(StudioTest, WallpaperGoesToAFreshFileAndTheDesktopIsTold) {
                   QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded()));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
     EXPECT_TRUE(AllWhite(f.ImgView_Main_Edit_Img));
-    EXPECT_EQ(recorded(), file);
+    EXPECT_EQ(desk.Recorded(), file);
 
     // A failing desktop and an unknown one: the reason is shown, nothing pretends success.
     runner->answer = [](const FakeRunner::Call&) {
@@ -310,7 +324,7 @@ TEST_F(StudioTest, WallpaperGoesToAFreshFileAndTheDesktopIsTold) {
     // leave the record naming the shown one.
     EXPECT_EQ(QDir(Path("Wallpaper")).entryList({"wallpaper-*.bmp"}, QDir::Files),
               QStringList{files[0]});
-    EXPECT_EQ(recorded(), file);
+    EXPECT_EQ(desk.Recorded(), file);
     runner->answer = [](const FakeRunner::Call&) {
         RunResult r;
         r.started = true;
@@ -319,13 +333,12 @@ TEST_F(StudioTest, WallpaperGoesToAFreshFileAndTheDesktopIsTold) {
     };
     qputenv("XDG_CURRENT_DESKTOP", "KDE");
     f.TeBtn_WallPaper->click();
-    qputenv("XDG_CURRENT_DESKTOP", oldDesktop);
     EXPECT_EQ(messages_.size(), 2);
     // A success keeps only the newest.
     const QStringList after = QDir(Path("Wallpaper")).entryList({"wallpaper-*.bmp"}, QDir::Files);
     ASSERT_EQ(after.size(), 1);
     EXPECT_NE(after[0], files[0]);
-    EXPECT_EQ(recorded(), Path("Wallpaper/" + after[0]));
+    EXPECT_EQ(desk.Recorded(), Path("Wallpaper/" + after[0]));
 }
 
 // Once a command pointed the desktop at the new file, the file stays and is the recorded
@@ -333,15 +346,9 @@ TEST_F(StudioTest, WallpaperGoesToAFreshFileAndTheDesktopIsTold) {
 // command leaves nothing pointing at it, so it goes.
 TEST_F(StudioTest, AWallpaperHalfSetKeepsItsPicture) {
     TestForm& f = Start();
-    RegistryStore desk(QStringLiteral("HKEY_CURRENT_USER"));
-    ASSERT_TRUE(desk.openKey(QStringLiteral("Control Panel\\DeskTop"), true));
-    auto recorded = [&] {
-        return IniFile(desk.fileName()).readString(QStringLiteral("Control Panel/DeskTop"),
-                                                   QStringLiteral("WallPaper"));
-    };
-    auto* runner = new FakeRunner;
-    f.FProcessRunner.reset(runner);
-    const QByteArray oldDesktop = qgetenv("XDG_CURRENT_DESKTOP");
+    WallpaperDesk desk(f);
+    ASSERT_TRUE(desk.Open());
+    FakeRunner* runner = desk.runner;
     qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     QString failing;  // the key whose setting fails
     QStringList shown;  // the files picture-uri was given
@@ -359,7 +366,6 @@ TEST_F(StudioTest, AWallpaperHalfSetKeepsItsPicture) {
     f.TeBtn_WallPaper->click();
     failing = "picture-uri";
     f.TeBtn_WallPaper->click();
-    qputenv("XDG_CURRENT_DESKTOP", oldDesktop);
 
     ASSERT_EQ(shown.size(), 3);
     ASSERT_EQ(messages_.size(), 2) << messages_.join("\n").toStdString();
@@ -372,7 +378,7 @@ TEST_F(StudioTest, AWallpaperHalfSetKeepsItsPicture) {
         << messages_[1].toStdString();
     // The half-set file is kept and recorded; the one before it too, as the dark variant or
     // another setting left undone may still name it; the file nothing pointed at is gone.
-    EXPECT_EQ(recorded(), shown[1]);
+    EXPECT_EQ(desk.Recorded(), shown[1]);
     EXPECT_TRUE(QFile::exists(shown[0]));
     EXPECT_EQ(ReadBmpFile(shown[1].toStdString()), ReadBmpFile(Path("temp.bmp").toStdString()));
     EXPECT_FALSE(QFile::exists(shown[2]));
@@ -387,8 +393,7 @@ TEST_F(StudioTest, AWallpaperFileThatCannotBeWrittenIsNamedAsAWallpaperFailure) 
     WriteAll(Path("Wallpaper"), "a file where the folder belongs");
     f.TeBtn_WallPaper->click();
     ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("设置墙纸失败："))) << messages_[0].toStdString();
-    EXPECT_TRUE(messages_[0].contains("Wallpaper")) << messages_[0].toStdString();
+    EXPECT_EQ(messages_[0], "设置墙纸失败：无法创建文件夹“" + Path("Wallpaper") + "”。");
     EXPECT_TRUE(runner->calls.empty());  // the desktop is not told about a file that is not there
     EXPECT_TRUE(AllWhite(f.ImgView_Main_Edit_Img));
 }

@@ -966,15 +966,20 @@ TEST(FrameLibrary, BaseNamesMustBePlainFileNames) {
     EXPECT_EQ(FrameKinds(), QStringList({"普通", "卡通", "艺术", "节日"}));
 }
 
-// The real program, its folder a copy of the demo installation, started from an empty folder:
-// a start-up box would hold it; it ends at its first paint, having written nothing there.
-TEST(StudioProcess, StartsFromAnotherFolder) {
+// A copy of the demo installation with the studio and its frame library beside it.
+void InstallStudio(ProgramCopy& copy) {
     const QString master = DemoMaster();
     ASSERT_FALSE(master.isEmpty());
-    ProgramCopy copy;
     const QString framelib = QFileInfo(FRAMELIB_PATH).fileName();
     ASSERT_NO_FATAL_FAILURE(
         copy.Install(master, {{MIRVANE_PATH, "Mirvane"}, {FRAMELIB_PATH, framelib}}));
+}
+
+// The real program, its folder a copy of the demo installation, started from an empty folder:
+// a start-up box would hold it; it ends at its first paint, having written nothing there.
+TEST(StudioProcess, StartsFromAnotherFolder) {
+    ProgramCopy copy;
+    ASSERT_NO_FATAL_FAILURE(InstallStudio(copy));
     ASSERT_FALSE(QFile::exists(copy.Root() + "tempShu.jpg"));
     const ProgramCopy::Outcome run = copy.Run("Mirvane", {});
     ASSERT_TRUE(run.finished) << "the start-up did not reach the window; a box held it?\n"
@@ -987,12 +992,8 @@ TEST(StudioProcess, StartsFromAnotherFolder) {
 
 // Qt's own texts in the real program are Chinese: its main routine loads Qt's translation.
 TEST(StudioProcess, QtsOwnTextsSpeakChinese) {
-    const QString master = DemoMaster();
-    ASSERT_FALSE(master.isEmpty());
     ProgramCopy copy;
-    const QString framelib = QFileInfo(FRAMELIB_PATH).fileName();
-    ASSERT_NO_FATAL_FAILURE(
-        copy.Install(master, {{MIRVANE_PATH, "Mirvane"}, {FRAMELIB_PATH, framelib}}));
+    ASSERT_NO_FATAL_FAILURE(InstallStudio(copy));
     ProgramCopy::Outcome run;
     const QStringList texts = ProbedQtTexts(copy, "Mirvane", &run);
     ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();

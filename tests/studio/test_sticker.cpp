@@ -173,7 +173,7 @@ TEST_F(StudioTest, CameraFailuresEndTheCaptureWithOneMessage) {
     EXPECT_FALSE(f.FCameraOn);
     EXPECT_TRUE(f.TeBtn_DTT_Start->isEnabled());
     ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].contains("DTTtemp.bmp")) << messages_[0].toStdString();
+    EXPECT_EQ(messages_[0], "拍照已结束：无法写入文件“" + Path("Temp/DTTtemp.bmp") + "”：同名的文件夹已经存在。");
     ASSERT_TRUE(QDir().rmdir(files::DTTTempBmp.name));
 
     // The device is lost while capturing.
