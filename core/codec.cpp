@@ -279,8 +279,6 @@ std::vector<uint8_t> BmpHeaders(int width, int height, int bits, std::size_t ima
     return out;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
-
 // "Cannot open file "name". No such file or directory", carrying the error number.
 [[noreturn]] void ThrowFileError(const char* what, const std::string& fileName, int err) {
     throw FileError(std::string(what) + " \"" + fileName + "\". " + std::strerror(err), err);
@@ -314,7 +312,7 @@ public:
                 static_cast<int>(std::min<std::size_t>(pieces.size() - first, IOV_MAX));
             const ssize_t put = ::writev(fd_, pieces.data() + first, count);
             if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) Fail(put < 0 ? ErrnoText() : "Nothing written");
+            if (put <= 0) Fail(put < 0 ? errno : ENOSPC);
             std::size_t left = static_cast<std::size_t>(put);
             while (left > 0 && left >= pieces[first].iov_len) left -= pieces[first++].iov_len;
             if (left > 0) {  // partly written piece
@@ -334,16 +332,14 @@ public:
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0 || ::rename(temp_.c_str(), fileName_.c_str()) != 0) {
-            const std::string reason = ErrnoText();
+            const int err = errno;
             ::unlink(temp_.c_str());
-            throw FileError("Cannot write file \"" + fileName_ + "\". " + reason);
+            Fail(err);
         }
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& reason) {
-        throw FileError("Cannot write file \"" + fileName_ + "\". " + reason);
-    }
+    [[noreturn]] void Fail(int err) { ThrowFileError("Cannot write file", fileName_, err); }
     std::string fileName_;
     std::string temp_;
     int fd_ = -1;

@@ -5,6 +5,9 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstring>
+
 #include <unistd.h>
 
 #include "core/errors.h"
@@ -67,7 +70,7 @@ QString CannotMakeFolderMessage(const QString& folder) {
     return QStringLiteral("无法创建文件夹“%1”。").arg(Shown(folder));
 }
 
-QString CannotWriteMessage(const QString& file) {
+QString CannotWriteMessage(const QString& file, int err) {
     const QFileInfo info(file);
     const QString folder = info.absolutePath();
     QString why;
@@ -79,6 +82,10 @@ QString CannotWriteMessage(const QString& file) {
         why = QStringLiteral("没有写入文件夹“%1”的权限。").arg(Shown(folder));
     else if (info.exists() && !info.isWritable())
         why = QStringLiteral("文件是只读的。");
+    else if (err == ENOSPC || err == EDQUOT)
+        why = QStringLiteral("磁盘已满。");
+    else if (err != 0)
+        why = QString::fromLocal8Bit(std::strerror(err));
     else
         why = QStringLiteral("磁盘可能已满。");
     return QStringLiteral("无法写入文件“%1”：%2").arg(Shown(file), why);

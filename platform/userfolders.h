@@ -50,16 +50,17 @@ bool IsStudioHandOffFolder(const QString& folder, const QString& studioFolder);
 // "无法创建文件夹“…”。" for a folder (absolute in the text) that could not be made.
 QString CannotMakeFolderMessage(const QString& folder);
 
-// "无法写入文件“…”：" and why, for a file (absolute in the text) that could not be written.
-QString CannotWriteMessage(const QString& file);
+// "无法写入文件“…”：" and why, for a file (absolute in the text) that could not be written;
+// err, the system's error number when known, names a cause the file system does not show.
+QString CannotWriteMessage(const QString& file, int err = 0);
 
 // Runs write, which writes file: the file error it raises is told in the user's language.
 template <class F>
 void WritingFile(const QString& file, F&& write) {
     try {
         std::forward<F>(write)();
-    } catch (const FileError&) {
-        throw FileError(CannotWriteMessage(file).toStdString());
+    } catch (const FileError& e) {
+        throw FileError(CannotWriteMessage(file, e.code()).toStdString(), e.code());
     }
 }
 

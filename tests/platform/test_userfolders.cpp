@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
+#include "core/codec.h"
 #include "core/errors.h"
 #include "platform/userfolders.h"
 
@@ -89,6 +92,20 @@ TEST_F(UserFolders, AFileThatCannotBeWrittenIsNamedWithTheReasonInChinese) {
                   ("无法写入文件“" + Path(c.file) + "”：" +
                    QString::fromUtf8(c.reason).arg(dir_.path()))
                       .toStdString());
+}
+
+// A cause the folder does not show (a name longer than the file system takes) is told in the
+// system's words, not guessed as a full disk.
+TEST_F(UserFolders, AWriteThatFailsForAnotherCauseSaysTheSystemsWords) {
+    const QString file = Path(QString(300, u'x') + ".bmp");
+    try {
+        WritingFile(file, [&] { WriteBmp24File(QFile::encodeName(file).toStdString(), Bitmap24(2, 2)); });
+        FAIL() << "a 300-character name was written";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.code(), ENAMETOOLONG);
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  "无法写入文件“" + file + "”：" + QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
+    }
 }
 
 }  // namespace
