@@ -217,6 +217,14 @@ class CupsPrintTest : public PrinterTest {
         PrinterTest::SetUp();
         device_ = CreateSystemPrinter();
     }
+    // A case of a table starts as the program does: a new window on a new printer object,
+    // which reads the printers' saved options again.
+    TFrmPrinterMain& LayoutAfresh() {
+        messages_.clear();
+        form_.reset();
+        device_ = CreateSystemPrinter();
+        return Layout(device_.get());
+    }
     // Four pictures in the page's quarters, the yellow one reaching its bottom-right corner,
     // and a hidden magenta one in the middle.
     TFrmPrinterMain& Layout(PrinterDevice* device) {
@@ -666,10 +674,7 @@ TEST_F(CupsPrintTest, DialogChoicesReachTheJob) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label.toStdString());
-        messages_.clear();
-        form_.reset();
-        device_ = CreateSystemPrinter();
-        TFrmPrinterMain& f = Layout(device_.get());
+        TFrmPrinterMain& f = LayoutAfresh();
         ChooseInDialog(f, c.printer, c.properties, c.options);
         EXPECT_EQ(f.TeSatBar_Panel1->text(), "当前打印机为：" + c.printer);
         const int before = LastJob();
@@ -882,10 +887,7 @@ TEST_F(CupsPrintTest, TheChosenPaperIsTheSheetPrinted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label.toStdString());
-        messages_.clear();
-        form_.reset();
-        device_ = CreateSystemPrinter();
-        TFrmPrinterMain& f = Layout(device_.get());
+        TFrmPrinterMain& f = LayoutAfresh();
         ChooseInDialog(f, "PDF", c.choose);
         f.FrmPrintMap->TeBtn_PrintOk->click();
         ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
@@ -1012,10 +1014,7 @@ TEST_F(CupsPrintTest, AChosenPaperSurvivesAReopenedSetup) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label.toStdString());
-        messages_.clear();
-        form_.reset();
-        device_ = CreateSystemPrinter();
-        TFrmPrinterMain& f = Layout(device_.get());
+        TFrmPrinterMain& f = LayoutAfresh();
         ChooseInDialog(f, "PDF", [](QDialog& d) { Pick(d, "pageSizeCombo", "US Letter"); });
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(round == 0 ? "as chosen" : QString("reopened %1 times").arg(round).toStdString());
